@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "seal/date_text.h"
+
+namespace vordex {
+
+// Result codes of CDeclarationSeal::Unseal.
+enum UnsealResult : int {
+  kUnsealOk = 0,              // checksum verified, document at offset 30 of the result
+  kUnsealChecksumMismatch = 1,
+  kUnsealTooShort = 2,        // decoded block of 40 bytes or fewer
+  kUnsealNoMemory = 3,
+  kUnsealBadText = 4,         // not widenable, a character outside the alphabet, or no memory
+};
+
+// A short sentence naming an Unseal result, for messages and the command-line tool.
+const char* UnsealResultText(int result);
+
+// Seals declaration documents into declaration-file text and back.
+class CDeclarationSeal {
+ public:
+  CDeclarationSeal();
+  // The clock gives the stamp of Seal (tests inject a fixed one).
+  explicit CDeclarationSeal(LocalClock clock);
+
+  // Seals `len` bytes of `document` into `output` (ASCII, NUL-terminated).
+  // Returns the length of the sealed text, or 0 when nothing was sealed.
+  // `output` must have room for SealedTextCapacity(len) bytes.
+  std::size_t Seal(const char* document, std::size_t len, char* output);
+
+  // Unseals `length` bytes of `file_text`. On kUnsealOk `checksum` holds the
+  // document checksum and the document stands at offset 30 of `result`,
+  // NUL-terminated. `result` is filled whenever the block could be deciphered.
+  int Unseal(const char* file_text, std::size_t length, std::string& result, std::uint32_t& checksum);
+
+  std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count);
+  // Both write a terminating zero after `count` bytes of output.
+  static void Encipher(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count);
+  static void Decipher(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count);
+
+ private:
+  // (private state chosen by the implementation)
+  std::uint32_t table_[256];
+  char body_key_suffix_[26];
+  char checksum_key_[11];
+  std::size_t body_key_suffix_length_;
+  std::size_t checksum_key_length_;
+  LocalClock clock_;
+};
+
+// Bytes needed to hold the sealed text of a document of `len` bytes,
+// terminator included.
+std::size_t SealedTextCapacity(std::size_t len);
+
+// Seals `document` into `output` (which must hold SealedTextCapacity(strlen(document))
+// bytes). Returns 0 when output holds the sealed text, 1 when the document cannot
+// be sealed (output unchanged).
+int SealDeclaration(const char* document, char* output);
+// Convenience form for callers with strings: 0 and the text, or 1 and `output` untouched.
+int SealDeclaration(std::string_view document, std::string& output);
+
+}  // namespace vordex
