@@ -4,7 +4,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vordex {
 
@@ -36,12 +38,13 @@ class XmlElement {
 // element of the document.
 class CXmlElementList {
  public:
-  CXmlElementList() = default;
+  CXmlElementList();
   ~CXmlElementList();
   CXmlElementList(const CXmlElementList&) = delete;
   CXmlElementList& operator=(const CXmlElementList&) = delete;
 
-  // Copies the four texts (cut at the entry's capacities) into a new entry at the head.
+  // Copies the four texts (cut at the entry's capacities) into a new entry at
+  // the head. A null text is taken as empty.
   void AddElement(const char* name, const char* value, const char* attribute_name,
                   const char* attribute_value);
   const XmlElement* FindByName(const char* name) const;
@@ -52,9 +55,63 @@ class CXmlElementList {
   std::size_t Size() const { return size_; }
 
  private:
+  // Maps a key (one or two texts of an entry) to the newest entry with it:
+  // open addressing over a power-of-two table, linear probing.
+  class Index {
+   public:
+    using Matches = bool (*)(const XmlElement&, std::string_view first, std::string_view second);
+    explicit Index(Matches matches) : matches_(matches) {}
+    const XmlElement* Find(std::string_view first, std::string_view second) const;
+    // Stores `entry` under its key (`first`, `second`: its own texts).
+    void Put(XmlElement* entry, std::string_view first, std::string_view second);
+    void Clear();
+
+   private:
+    struct Slot {
+      std::size_t hash = 0;
+      XmlElement* entry = nullptr;
+    };
+    void Grow();
+
+    Matches matches_;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+  };
+
+  XmlElement* NewEntry();
+
   XmlElement* head_ = nullptr;
   std::size_t size_ = 0;
-  // (lookup indexes chosen by the implementation)
+  // Entries live in blocks that never move.
+  std::vector<std::unique_ptr<XmlElement[]>> blocks_;
+  std::size_t used_in_last_block_ = 0;
+  Index by_name_;
+  Index by_attribute_;
+};
+
+// The scanning state of one level of the document. Positions are relative to
+// `text`; -1 means not set.
+struct XmlCursor {
+  XmlCursor();  // takes the next sequence number
+
+  // The number the next cursor will get. The counter starts at 0 with the
+  // program and is never reset.
+  static long NextSequenceNumber();
+
+  long sequence;
+  const char* text = nullptr;
+  long length = 0;
+  long position = 0;
+  long tag_start = -1;
+  long tag_end = -1;
+  long closing_start = -1;
+  long closing_end = -1;  // one past the closing tag's ">"
+  long name_start = -1;
+  long name_end = -1;
+  long attribute_start = -1;
+  long attribute_end = -1;
+  long content_start = -1;
+  long content_end = -1;
 };
 
 // The program's own non-validating XML scanner. Writes a trace of its work to
@@ -75,10 +132,21 @@ class CXmlParser {
   void SetTrace(std::ostream* trace) { trace_ = trace; }
 
  private:
+  // Finds the next element of the cursor's level from its position and sets
+  // the cursor's positions; false when the level holds no further element.
+  bool FindNextElement(XmlCursor& cursor) const;
+  // Adds the entries of the element just found; an element with children
+  // opens a level for its content on `levels`.
+  void ReportElement(const XmlCursor& cursor, std::vector<XmlCursor>& levels);
+  void NodeFound(const char* name, const char* attributes);
+  void ElementFound(const char* name, const char* value, const char* attributes);
+  void AddEntry(const char* name, const char* value, const char* attributes);
+  void TraceLine(std::string_view first, std::string_view second = {});
+  void BeginLevel(std::vector<XmlCursor>& levels, const char* text, long length);
+
   std::unique_ptr<CXmlElementList> list_;
   std::ostream* trace_;
   std::string text_;
-  // (scanning helpers chosen by the implementation)
 };
 
 }  // namespace vordex

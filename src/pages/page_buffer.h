@@ -1,25 +1,40 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace vordex {
 
 // The text into which a page generator writes a whole page (single-byte
-// Windows-1252). It grows as needed and keeps its end position, so appending
-// never rescans the text.
+// Windows-1252), always zero-terminated. It grows as needed and keeps its end
+// position, so appending never rescans the text.
 class PageBuffer {
  public:
-  void Clear();
-  void Append(std::string_view text);
-  const char* c_str() const { return text_.c_str(); }
-  std::string_view view() const { return text_; }
-  std::size_t size() const { return text_.size(); }
-  std::string& str() { return text_; }
+  void Clear() {
+    size_ = 0;
+    if (data_) data_[0] = '\0';
+  }
+
+  void Append(std::string_view text) {
+    if (text.size() >= capacity_ - size_) Grow(text.size());
+    std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+    data_[size_] = '\0';
+  }
+
+  const char* c_str() const { return data_ ? data_.get() : ""; }
+  std::string_view view() const { return {c_str(), size_}; }
+  std::size_t size() const { return size_; }
 
  private:
-  std::string text_;
+  // Makes room for `more` characters and the terminating zero.
+  void Grow(std::size_t more);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;  // characters, terminating zero included
 };
 
 // Appends the printf-style formatted values at the end of `buffer`.

@@ -39,18 +39,24 @@ class CDeclarationSeal {
   // NUL-terminated. `result` is filled whenever the block could be deciphered.
   int Unseal(const char* file_text, std::size_t length, std::string& result, std::uint32_t& checksum);
 
-  std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count);
-  // Both write a terminating zero after `count` bytes of output.
+  // CRC-32/BZIP2 of `count` bytes (0 for no bytes).
+  std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count) const;
+  // The two directions of the byte cipher keyed by the text `key` (walked
+  // forward, then backward, then forward again). Both write a terminating zero
+  // after `count` bytes of output; `output` may be `input`. An empty key leaves
+  // the bytes as they are.
   static void Encipher(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count);
   static void Decipher(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count);
 
  private:
-  // (private state chosen by the implementation)
-  std::uint32_t table_[256];
-  char body_key_suffix_[26];
-  char checksum_key_[11];
-  std::size_t body_key_suffix_length_;
-  std::size_t checksum_key_length_;
+  // The CRC register after `count` more bytes, without the final complement.
+  std::uint32_t Crc32Update(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count) const;
+
+  // table_[0] is the byte-wise table; table_[k] advances a byte k more places,
+  // so that eight bytes are taken per step.
+  std::uint32_t table_[8][256];
+  std::string body_key_suffix_;
+  std::string checksum_key_;
   LocalClock clock_;
 };
 

@@ -21,7 +21,16 @@ class TransferEncoder {
   // group, and the padded last group (if any) stands after it.
   std::string EncodeTransferText(const std::uint8_t* bytes, std::size_t count, bool final_break) const;
 
+  // Characters EncodeTransferText gives for `count` bytes (no terminator).
+  std::size_t EncodedLength(std::size_t count, bool final_break) const;
+  // Writes the EncodedLength(count, final_break) characters of the text to
+  // `out`, without a terminator; returns that length.
+  std::size_t EncodeInto(const std::uint8_t* bytes, std::size_t count, bool final_break, char* out) const;
+
  private:
+  // Full groups of three bytes that fill one line.
+  std::size_t GroupsPerLine() const;
+
   int line_length_;
 };
 
@@ -32,8 +41,8 @@ struct DecodeResult {
   std::optional<DecodeError> error;  // set on failure; bytes is then empty
 };
 
-// Decodes a transfer text: TAB, LF, CR and blank are skipped, "=" ends the
-// text, any other character outside the alphabet is an error.
+// Decodes a transfer text: TAB, LF, CR and blank are skipped, "=" or a zero
+// byte ends the text, any other character outside the alphabet is an error.
 DecodeResult DecodeTransferText(std::string_view text);
 
 }  // namespace vordex
