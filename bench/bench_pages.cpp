@@ -78,7 +78,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) {
+        times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -86,13 +88,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatio(const char* page) const {
     const auto generated = times_.find(std::string("GeneratePage/") + page);
     const auto floor = times_.find(std::string("CopyAsManyBytes/") + page);
-    if (generated == times_.end() || floor == times_.end() || floor->second <= 0) return;
-    std::printf("%s page: %.2f ms, memcpy floor %.3f ms, ratio %.1f (goal <= 10)\n", page, generated->second,
-                floor->second, generated->second / floor->second);
+    if (generated == times_.end() || floor == times_.end()) return;
+    const Times& g = generated->second;
+    const Times& f = floor->second;
+    std::printf(
+        "%s page: %.2f ms (cpu %.2f ms), memcpy floor %.3f ms (cpu %.3f ms), ratio %.1f (cpu %.1f); goal <= 10\n", page,
+        g.real, g.cpu, f.real, f.cpu, g.real / f.real, g.cpu / f.cpu);
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    double real;
+    double cpu;
+  };
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace

@@ -46,10 +46,7 @@ const char* BoxKey(int box_code, char* key) {
   return key;
 }
 
-const XmlElement* FindBox(const CXmlElementList& list, int box_code) {
-  char key[16];
-  return list.FindByAttribute("ID", BoxKey(box_code, key));
-}
+const XmlElement* FindBox(const CXmlElementList& list, int box_code) { return list.FindBox(box_code); }
 
 FormCodeResult CheckFormCode(const CXmlElementList& list) {
   const XmlElement* code = list.FindByName("CODIGO_FORMULARIO");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -12,6 +13,24 @@ namespace vordex {
 namespace {
 
 constexpr std::size_t kEntriesPerBlock = 1024;
+
+// Box numbers below this are kept in a direct table; larger ones (never on a
+// real declaration) go through the attribute index.
+constexpr int kDirectBoxLimit = 1 << 20;
+
+// N when `value` is a box key: a double quote, N in decimal without leading
+// zeros, a double quote. -1 otherwise, or when N is at or above kDirectBoxLimit.
+int DirectBoxCode(std::string_view value) {
+  if (value.size() < 3 || value.size() > 9 || value.front() != '"' || value.back() != '"') return -1;
+  const std::string_view digits = value.substr(1, value.size() - 2);
+  if (digits.size() > 1 && digits.front() == '0') return -1;
+  int code = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    code = code * 10 + (c - '0');
+  }
+  return code < kDirectBoxLimit ? code : -1;
+}
 
 // Working texts of the scanner: capacity includes the terminating zero.
 constexpr std::size_t kNameText = 50;
@@ -175,6 +194,13 @@ void CXmlElementList::AddElement(const char* name, const char* value, const char
   // The newest entry answers every lookup for its keys.
   by_name_.Put(entry, kept_name, {});
   by_attribute_.Put(entry, kept_attribute_name, kept_attribute_value);
+  if (kept_attribute_name == "ID") {
+    const int code = DirectBoxCode(kept_attribute_value);
+    if (code >= 0) {
+      if (boxes_.size() <= static_cast<std::size_t>(code)) boxes_.resize(code + 1, nullptr);
+      boxes_[code] = entry;
+    }
+  }
 }
 
 const XmlElement* CXmlElementList::FindByName(const char* name) const {
@@ -188,7 +214,17 @@ const XmlElement* CXmlElementList::FindByAttribute(const char* attribute_name,
   return by_attribute_.Find(attribute_name, attribute_value);
 }
 
+const XmlElement* CXmlElementList::FindBox(int box_code) const {
+  if (box_code < 0 || box_code >= kDirectBoxLimit) {
+    char key[16];
+    std::snprintf(key, sizeof key, "\"%d\"", box_code);
+    return FindByAttribute("ID", key);
+  }
+  return static_cast<std::size_t>(box_code) < boxes_.size() ? boxes_[box_code] : nullptr;
+}
+
 void CXmlElementList::Clear() {
+  boxes_.clear();
   by_name_.Clear();
   by_attribute_.Clear();
   blocks_.clear();

@@ -49,6 +49,8 @@ class CXmlElementList {
                   const char* attribute_value);
   const XmlElement* FindByName(const char* name) const;
   const XmlElement* FindByAttribute(const char* attribute_name, const char* attribute_value) const;
+  // The same answer as FindByAttribute("ID", "\"box_code\""), in constant time.
+  const XmlElement* FindBox(int box_code) const;
   void Clear();
 
   const XmlElement* Head() const { return head_; }
@@ -87,6 +89,8 @@ class CXmlElementList {
   std::size_t used_in_last_block_ = 0;
   Index by_name_;
   Index by_attribute_;
+  // Entries whose attribute is ID="N", N written as a box key writes it, by N.
+  std::vector<XmlElement*> boxes_;
 };
 
 // The scanning state of one level of the document. Positions are relative to

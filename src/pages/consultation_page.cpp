@@ -13,9 +13,8 @@ namespace vordex {
 
 namespace {
 
-constexpr std::string_view kMonthNames[] = {"Enero",      "Febrero", "Marzo",     "Abril",
-                                            "Mayo",       "Junio",   "Julio",     "Agosto",
-                                            "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+constexpr std::string_view kMonthNames[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 // The style sheet of the form, then rules that set this page smaller.
 constexpr std::string_view kPageStart =
@@ -69,7 +68,9 @@ struct SoftDrink {
 constexpr SoftDrink kSoftDrinks[] = {
     {"Bebidas gaseosas, jarabes y concentrados", 160081},
     {"Bebidas isot\xF3nicas o deportivas", 160084},
-    {"Jugos y n\xE9" "ctares naturales y jugos artificiales", 160087},
+    {"Jugos y n\xE9"
+     "ctares naturales y jugos artificiales",
+     160087},
     {"Bebidas de yogur", 160090},
     {"Agua natural envasada", 160093},
 };
@@ -91,8 +92,7 @@ constexpr LabelledBox kPenalties[] = {
     {"(+) Mora", 160107},
 };
 
-constexpr std::string_view kSubtotalLabels[] = {"Sub total 1", "Sub total 2 ", "Sub total 3 ",
-                                                "Sub total 4 "};
+constexpr std::string_view kSubtotalLabels[] = {"Sub total 1", "Sub total 2 ", "Sub total 3 ", "Sub total 4 "};
 
 class ConsultationPage {
  public:
@@ -415,9 +415,10 @@ class ConsultationPage {
     const XmlElement* in_favour = FindBox(list_, 160109);
     if (to_pay == nullptr || in_favour == nullptr) return false;
     const bool nothing_in_favour = std::string_view(in_favour->GetValue()) == "0";
-    AppendLabelCell(nothing_in_favour
-                        ? "<div id='lyr3'>(=) Saldo a pagar (valor a ingresar m\xE1s multa, intereses y mora)&nbsp;</div>"
-                        : "<div id='lyr3'>(=) Saldo favor del contribuyente</div>");
+    AppendLabelCell(
+        nothing_in_favour
+            ? "<div id='lyr3'>(=) Saldo a pagar (valor a ingresar m\xE1s multa, intereses y mora)&nbsp;</div>"
+            : "<div id='lyr3'>(=) Saldo favor del contribuyente</div>");
     page_.Append("<td width='30%' class='der'>");
     AppendBold((nothing_in_favour ? to_pay : in_favour)->GetValue(), Zero::kShown);
     page_.Append("</td>\n</tr>\n");

@@ -11,11 +11,15 @@ namespace {
 
 constexpr std::string_view kAnnex1Classes[] = {"CERVEZA", "OTRAS BEBIDAS DE CEREALES FERMENTADOS"};
 constexpr std::string_view kAnnex2Classes[] = {"VINOS", "VINO ESPUMOSO", "VINO VERMOUTH", "SIDRA"};
-constexpr std::string_view kAnnex3Classes[] = {
-    "AGUARDIENTE", "WHISKY", "RON", "\"GIN\" Y GINEBRA", "VODKA",
-    "AGUARDIENTE DE PRODUCCION NACIONAL", "OTROS LICORES Y DEMAS BEBIDAS ALCOHOLICAS", "TEQUILA"};
-constexpr std::string_view kAnnex4Classes[] = {"BEBIDAS ALCOHOLICAS MEZCLADAS",
-                                               "OTRAS BEBIDAS FERMENTADAS"};
+constexpr std::string_view kAnnex3Classes[] = {"AGUARDIENTE",
+                                               "WHISKY",
+                                               "RON",
+                                               "\"GIN\" Y GINEBRA",
+                                               "VODKA",
+                                               "AGUARDIENTE DE PRODUCCION NACIONAL",
+                                               "OTROS LICORES Y DEMAS BEBIDAS ALCOHOLICAS",
+                                               "TEQUILA"};
+constexpr std::string_view kAnnex4Classes[] = {"BEBIDAS ALCOHOLICAS MEZCLADAS", "OTRAS BEBIDAS FERMENTADAS"};
 
 std::span<const std::string_view> BeverageClasses(int annex) {
   switch (annex) {
@@ -30,7 +34,7 @@ std::span<const std::string_view> BeverageClasses(int annex) {
   }
 }
 
-// The class cell: the annex's options with the stored class selected.
+// The options of the class select, the stored class selected.
 void AppendClassOptions(PageBuffer& page, int annex, std::string_view stored) {
   page.Append("<option value=''></option>\n");
   bool matched = stored.empty();
@@ -53,7 +57,7 @@ void AppendClassOptions(PageBuffer& page, int annex, std::string_view stored) {
   }
 }
 
-// The attributes before the name and the handler after maxlength of column k.
+// Column k's cell up to its name attribute.
 std::string_view InputStart(int column) {
   switch (column) {
     case 14:
@@ -67,6 +71,7 @@ std::string_view InputStart(int column) {
   }
 }
 
+// Column k's handler, written after maxlength.
 void AppendHandler(PageBuffer& page, int column, std::string_view annex, std::string_view row) {
   switch (column) {
     case 14:
@@ -107,17 +112,15 @@ void AppendHandler(PageBuffer& page, int column, std::string_view annex, std::st
 }  // namespace
 
 void AppendEditableAnnexRow(PageBuffer& page, int annex, int row, const AnnexRowValues& values) {
-  char annex_digits[12];
-  char row_digits[12];
-  const std::string_view annex_text(
-      annex_digits, std::to_chars(annex_digits, annex_digits + sizeof annex_digits, annex).ptr - annex_digits);
-  const std::string_view row_text(
-      row_digits, std::to_chars(row_digits, row_digits + sizeof row_digits, row).ptr - row_digits);
-  // Cell names: "f" + annex + row + "c" + column.
+  // Cell names: "f" + annex + row, then "c" + column.
+  char prefix_text[24] = {'f'};
+  char* const annex_end = std::to_chars(prefix_text + 1, prefix_text + sizeof prefix_text, annex).ptr;
+  char* const row_end = std::to_chars(annex_end, prefix_text + sizeof prefix_text, row).ptr;
+  const std::string_view prefix(prefix_text, static_cast<std::size_t>(row_end - prefix_text));
+  const std::string_view annex_text = prefix.substr(1, static_cast<std::size_t>(annex_end - prefix_text - 1));
+  const std::string_view row_text = prefix.substr(1 + annex_text.size());
   auto append_name = [&](std::string_view column) {
-    page.Append("f");
-    page.Append(annex_text);
-    page.Append(row_text);
+    page.Append(prefix);
     page.Append(column);
   };
 

@@ -14,8 +14,7 @@ namespace vordex {
 
 namespace {
 
-constexpr std::string_view kContextMenuHandler =
-    " onContextMenu=\"return event.srcElement.tagName=='INPUT';\"";
+constexpr std::string_view kContextMenuHandler = " onContextMenu=\"return event.srcElement.tagName=='INPUT';\"";
 constexpr std::string_view kAnnexBodyStart = "<tbody id='cuerpo";
 constexpr std::string_view kAnnexRowsStart = "<!-- RECUADRO DINAMICO -->";
 constexpr std::string_view kAnnexBodyEnd = "</tbody>";
@@ -144,8 +143,7 @@ class ModificationPage {
   // that carries a value: c2 and c3 (NIT and name) and the boxes from 7 on.
   bool WriteWithBoxValues(std::string_view line) {
     std::size_t written = 0;
-    for (std::size_t at = line.find(kBoxName); at != std::string_view::npos;
-         at = line.find(kBoxName, written)) {
+    for (std::size_t at = line.find(kBoxName); at != std::string_view::npos; at = line.find(kBoxName, written)) {
       const std::size_t digits = at + kBoxName.size();
       int code = 0;
       const auto [end, error] = std::from_chars(line.data() + digits, line.data() + line.size(), code);
@@ -187,8 +185,8 @@ class ModificationPage {
   bool WriteAnnexRows() {
     if (annex_ < 1 || annex_ > kAnnexCount) return true;
     const int rows = CountAnnexRows(list_, annex_);
-    AppendFormat(page_, "\t<script language='JavaScript'> VANEXOSINICIALES[%d] = %d; ANEXO[%d]=%d </script>\n",
-                 annex_, rows, annex_, rows);
+    AppendFormat(page_, "\t<script language='JavaScript'> VANEXOSINICIALES[%d] = %d; ANEXO[%d]=%d </script>\n", annex_,
+                 rows, annex_, rows);
     AnnexRowValues values;
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= kAnnexColumns; ++column) {

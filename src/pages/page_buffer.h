@@ -18,6 +18,7 @@ class PageBuffer {
   }
 
   void Append(std::string_view text) {
+    if (text.empty()) return;
     if (text.size() >= capacity_ - size_) Grow(text.size());
     std::memcpy(data_.get() + size_, text.data(), text.size());
     size_ += text.size();
@@ -38,7 +39,6 @@ class PageBuffer {
 };
 
 // Appends the printf-style formatted values at the end of `buffer`.
-PageBuffer& AppendFormat(PageBuffer& buffer, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+PageBuffer& AppendFormat(PageBuffer& buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace vordex

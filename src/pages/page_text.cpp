@@ -28,12 +28,12 @@ bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 void AppendEscaped(PageBuffer& page, std::string_view value) {
-  constexpr std::string_view kSpecial = "&<>\"'";
   std::size_t start = 0;
-  for (std::size_t at = value.find_first_of(kSpecial); at != std::string_view::npos;
-       at = value.find_first_of(kSpecial, start)) {
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const std::string_view reference = Reference(value[at]);
+    if (reference.empty()) continue;
     page.Append(value.substr(start, at - start));
-    page.Append(Reference(value[at]));
+    page.Append(reference);
     start = at + 1;
   }
   page.Append(value.substr(start));
@@ -75,8 +75,7 @@ double ReadLeadingNumber(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) ++start;
   // from_chars takes a minus sign but no plus sign.
-  if (start < text.size() && text[start] == '+' &&
-      (start + 1 == text.size() || text[start + 1] != '-')) {
+  if (start < text.size() && text[start] == '+' && (start + 1 == text.size() || text[start + 1] != '-')) {
     ++start;
   }
   double number = 0;

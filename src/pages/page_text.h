@@ -34,7 +34,8 @@ PeriodStart ReadPeriodStart(std::string_view value);
 
 // The number at the start of `text` (leading blanks skipped, optional sign,
 // digits, optional fraction and exponent), read the same in every locale;
-// 0 when the text does not start with a number.
+// 0 when the text does not start with a number or the number is beyond the
+// range of a double.
 double ReadLeadingNumber(std::string_view text);
 
 }  // namespace vordex

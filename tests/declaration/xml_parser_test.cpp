@@ -5,7 +5,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace vordex {
@@ -188,12 +187,12 @@ TEST(CXmlElementListTest, LookupsFindTheLastMatchingElementOfTheDocument) {
 TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
   const char* names[] = {"A", "B", "CASILLA", ""};
   const char* attribute_names[] = {"ID", "id", ""};
-  const char* attribute_values[] = {"\"1\"", "\"2\"", "1", ""};
+  const char* attribute_values[] = {"\"1\"", "\"2\"", "1", "", "\"01\"", "\"0\"", "\"2000000\"", "\"-1\""};
   std::mt19937 random(7);
   CXmlElementList list;
   for (int i = 0; i < 400; ++i) {
     const std::string value = std::to_string(i);
-    list.AddElement(names[random() % 4], value.c_str(), attribute_names[random() % 3], attribute_values[random() % 4]);
+    list.AddElement(names[random() % 4], value.c_str(), attribute_names[random() % 3], attribute_values[random() % 8]);
   }
   auto scan = [&](auto matches) -> const XmlElement* {
     for (const XmlElement* e = list.Head(); e != nullptr; e = e->Next()) {
@@ -211,6 +210,10 @@ TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
                          std::string(e->GetAttributeValue()) == attribute_value;
                 }));
     }
+  }
+  for (const int box : {0, 1, 2, 3, 2000000, -1}) {
+    const std::string key = "\"" + std::to_string(box) + "\"";
+    EXPECT_EQ(list.FindBox(box), list.FindByAttribute("ID", key.c_str())) << box;
   }
 }
 
@@ -237,6 +240,7 @@ TEST(CXmlElementListTest, ClearEmptiesTheListAndItsLookups) {
   EXPECT_EQ(list.Size(), 0u);
   EXPECT_EQ(list.FindByName("A"), nullptr);
   EXPECT_EQ(list.FindByAttribute("ID", "\"6\""), nullptr);
+  EXPECT_EQ(list.FindBox(6), nullptr);
   list.AddElement("A", "2", "", "");
   ASSERT_NE(list.FindByName("A"), nullptr);
   EXPECT_STREQ(list.FindByName("A")->GetValue(), "2");

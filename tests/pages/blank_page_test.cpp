@@ -1,9 +1,10 @@
+#include "pages/blank_page.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "page_test_support.h"
-#include "pages/blank_page.h"
 #include "resources/embedded_resources.h"
 
 namespace vordex::testing {
@@ -52,20 +53,22 @@ TEST(BlankPage, OptionListsAndHandlers) {
   }
   years.push_back("</select>");
   EXPECT_TRUE(InOrder(page, years));
-  EXPECT_TRUE(InOrder(page, {"<option value='01'>Enero</option>", "<option value='12'>Diciembre</option>\r\n</select>"}));
+  EXPECT_TRUE(
+      InOrder(page, {"<option value='01'>Enero</option>", "<option value='12'>Diciembre</option>\r\n</select>"}));
   EXPECT_EQ(Count(page, " selected"), 0u);
   EXPECT_EQ(Count(page, "<option value='&quot;GIN&quot; Y GINEBRA'>"), 0u);
   EXPECT_EQ(Count(page, "<option value='\"GIN\" Y GINEBRA'>\"GIN\" Y GINEBRA</option>"), 3u);
-  EXPECT_TRUE(InOrder(
-      page, {"<body onload='inicialanexo(); cambiaformulario();' onContextMenu=\"return event.srcElement.tagName=='INPUT';\">",
-             "No <script type='text/javascript'>if (document.C.c1.value == '') numera_formulario(); "
-             "document.write(document.C.c1.value);</script>",
-             "onClick='anexa(C.renglones1,1)'", "onClick='anexa(C.renglones4,4);'",
-             "<input type='button' name='validar' id='validar' value='    Generar   ' "
-             "style='height=40; FONT-FAMILY: verdana; FONT-SIZE: medium' "
-             "onClick='periodo_declarar(); if ( valida_formulario() && valida_c160102() && valida_c160105()) { "
-             "validaarchivoanexo(); }'",
-             "<!-- verav ", "<!-- web ", "validaanexo(); }'> -->"}));
+  EXPECT_TRUE(
+      InOrder(page, {"<body onload='inicialanexo(); cambiaformulario();' onContextMenu=\"return "
+                     "event.srcElement.tagName=='INPUT';\">",
+                     "No <script type='text/javascript'>if (document.C.c1.value == '') numera_formulario(); "
+                     "document.write(document.C.c1.value);</script>",
+                     "onClick='anexa(C.renglones1,1)'", "onClick='anexa(C.renglones4,4);'",
+                     "<input type='button' name='validar' id='validar' value='    Generar   ' "
+                     "style='height=40; FONT-FAMILY: verdana; FONT-SIZE: medium' "
+                     "onClick='periodo_declarar(); if ( valida_formulario() && valida_c160102() && valida_c160105()) { "
+                     "validaarchivoanexo(); }'",
+                     "<!-- verav ", "<!-- web ", "validaanexo(); }'> -->"}));
 }
 
 }  // namespace

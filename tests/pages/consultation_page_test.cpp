@@ -79,22 +79,33 @@ TEST(ConsultationPage, IsAStaticPageWithTheFormsLayout) {
   for (const char* absent : {"<input", "<select", "<script", "onload", "onContextMenu", "Generar", "renglones1"}) {
     EXPECT_EQ(page.text.find(absent), std::string::npos) << absent;
   }
-  EXPECT_TRUE(InOrder(page.text, {"<html>\n<link rel='stylesheet' href='res://Vordex7021.exe/#23/#132' type='text/css'>\n"
-                                  "<STYLE>\n",
-                                  "TD { BACKGROUND-COLOR: #ffffdc; FONT-FAMILY: Verdana; FONT-SIZE: 6pt; TEXT-ALIGN: center }\n",
-                                  "</STYLE>\n<head>\n<title>Formulario ZEP-No. 7021</title>\n</head>\n<body>\n<form name='C'>\n",
-                                  "<!-- ENCABEZADO -->", "Release 1.5", "<!-- FINAL ENCABEZADO -->",
-                                  "<!-- RECUADRO NO. 0 -->", "<!-- FINAL RECUADRO NO. 0 -->",
-                                  "<!-- FINAL RECUADRO NO. 0 -->", "<!-- RECUADRO NO. 1 -->",
-                                  "<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n",
-                                  "</tbody>\n<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n<tr>\n<td nowrap>Sub total 1</td>",
-                                  "<!-- -->\n<tfoot>\n<tr>\n<td nowrap>Sub total 2 </td>",
-                                  "<!--Total impuesto sobre sidras--></td>", "</tfoot>", "Sub total 3 ", "Sub total 4 ",
-                                  "GASEOSAS Y LAS OTRAS BEBIDAS", "<td width='20%' colspan='2'>&nbsp;</td>",
-                                  "DETERMINACI\xD3N DEL IMPUESTO A PAGAR", "<!-- FIN RECUADRO NO. 1 -->",
-                                  "<!-- RECUADRO NO. 2 -->", "<td colspan='2' class='izq'>A)&nbsp;&nbsp;Los documentos",
-                                  "a requerimiento de la ZEP.<br>\nB)&nbsp;&nbsp;Declaro y juro",
-                                  "<!-- FIN RECUADRO NO. 2 -->"}));
+  EXPECT_TRUE(InOrder(page.text,
+                      {"<html>\n<link rel='stylesheet' href='res://Vordex7021.exe/#23/#132' type='text/css'>\n"
+                       "<STYLE>\n",
+                       "TD { BACKGROUND-COLOR: #ffffdc; FONT-FAMILY: Verdana; FONT-SIZE: 6pt; TEXT-ALIGN: center }\n",
+                       "</STYLE>\n<head>\n<title>Formulario ZEP-No. 7021</title>\n</head>\n<body>\n<form name='C'>\n",
+                       "<!-- ENCABEZADO -->",
+                       "Release 1.5",
+                       "<!-- FINAL ENCABEZADO -->",
+                       "<!-- RECUADRO NO. 0 -->",
+                       "<!-- FINAL RECUADRO NO. 0 -->",
+                       "<!-- FINAL RECUADRO NO. 0 -->",
+                       "<!-- RECUADRO NO. 1 -->",
+                       "<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n",
+                       "</tbody>\n<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n<tr>\n<td nowrap>Sub total 1</td>",
+                       "<!-- -->\n<tfoot>\n<tr>\n<td nowrap>Sub total 2 </td>",
+                       "<!--Total impuesto sobre sidras--></td>",
+                       "</tfoot>",
+                       "Sub total 3 ",
+                       "Sub total 4 ",
+                       "GASEOSAS Y LAS OTRAS BEBIDAS",
+                       "<td width='20%' colspan='2'>&nbsp;</td>",
+                       "DETERMINACI\xD3N DEL IMPUESTO A PAGAR",
+                       "<!-- FIN RECUADRO NO. 1 -->",
+                       "<!-- RECUADRO NO. 2 -->",
+                       "<td colspan='2' class='izq'>A)&nbsp;&nbsp;Los documentos",
+                       "a requerimiento de la ZEP.<br>\nB)&nbsp;&nbsp;Declaro y juro",
+                       "<!-- FIN RECUADRO NO. 2 -->"}));
 }
 
 // How "0" and other amounts show, box by box.
@@ -133,10 +144,12 @@ TEST(ConsultationPage, ZeroRules) {
   declaration.annexes[1][0][4] = "";
   const GeneratedPage page = Consultation(declaration);
   ASSERT_TRUE(page.ok);
-  EXPECT_TRUE(InOrder(page.text, {"<b>2.1.4</b></td>\n", "<td class='der' width='15%'><b>0</b></td>\n", "<b>2.1.6</b>"}));
+  EXPECT_TRUE(
+      InOrder(page.text, {"<b>2.1.4</b></td>\n", "<td class='der' width='15%'><b>0</b></td>\n", "<b>2.1.6</b>"}));
 }
 
-constexpr const char* kValueToPay = "<div id='lyr2'>(=) Valor a ingresar (impuesto a pagar menos valor ingresado)&nbsp;</div>";
+constexpr const char* kValueToPay =
+    "<div id='lyr2'>(=) Valor a ingresar (impuesto a pagar menos valor ingresado)&nbsp;</div>";
 constexpr const char* kValueInFavour = "<div id='lyr2'>(=) Valor a favor del contribuyente</div>";
 
 TEST(ConsultationPage, ValueToPayOrInFavour) {
@@ -146,14 +159,11 @@ TEST(ConsultationPage, ValueToPayOrInFavour) {
     bool to_pay;
   };
   const Case cases[] = {
-      {"100", "150", false},
-      {"100", "100", true},
-      {"150", "100", true},
-      {"1234567.88", "1234567.89", true},  // equal in single precision
-      {"  1e2xyz", "+99.5", true},         // blanks, exponent, sign, trailing text
-      {"abc", "-1", true},                 // no number reads as 0
-      {"abc", "1", false},
-      {"-0.5", "0", false},
+      {"100", "150", false},       {"100", "100", true},
+      {"150", "100", true},        {"1234567.88", "1234567.89", true},  // equal in single precision
+      {"  1e2xyz", "+99.5", true},                                      // blanks, exponent, sign, trailing text
+      {"abc", "-1", true},                                              // no number reads as 0
+      {"abc", "1", false},         {"-0.5", "0", false},
   };
   for (const Case& c : cases) {
     TestDeclaration declaration;
@@ -276,7 +286,7 @@ TEST(ConsultationPage, MissingElementOrBoxFails) {
       WithoutBox(document, 40010),           // a subtotal
       WithoutBox(document, 80024 + 20 + 5),  // annex 2, row 2, column 5
       WithoutBox(document, 160099),
-      WithoutBox(document, 160103),          // the value to pay, shown
+      WithoutBox(document, 160103),  // the value to pay, shown
       WithoutBox(document, 160109),
       WithoutBox(document, 160110),
   };

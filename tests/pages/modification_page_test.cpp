@@ -34,8 +34,9 @@ TEST(ModificationPage, HoldsEveryValueInItsField) {
 
   EXPECT_NE(page.text.find("<input type='text' name='c2' value='9876543K' size='22'"), std::string::npos);
   EXPECT_NE(page.text.find(BoxField(3, "EMBOTELLADORA DEL NORTE")), std::string::npos);
-  EXPECT_TRUE(InOrder(page.text, {"<option value='03' selected>Marzo</option>", "<option value='2005' selected>2005</option>",
-                                  "<option value='FABRICANTE / IMPORTADOR' selected>FABRICANTE / IMPORTADOR</option>"}));
+  EXPECT_TRUE(
+      InOrder(page.text, {"<option value='03' selected>Marzo</option>", "<option value='2005' selected>2005</option>",
+                          "<option value='FABRICANTE / IMPORTADOR' selected>FABRICANTE / IMPORTADOR</option>"}));
   EXPECT_EQ(Count(page.text, " selected>"), 3u + 3u);  // the three selects and the three rows
   for (int code : TotalAndFinalBoxes()) {
     EXPECT_NE(page.text.find(BoxField(code, "b" + std::to_string(code))), std::string::npos) << code;
@@ -45,13 +46,14 @@ TEST(ModificationPage, HoldsEveryValueInItsField) {
     EXPECT_NE(page.text.find(field), std::string::npos) << field;
   }
 
-  std::vector<std::string> rows = {"<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n"
-                                   "\t<script language='JavaScript'> VANEXOSINICIALES[1] = 2; ANEXO[1]=2 </script>\n"
-                                   "<tr><td width='3%'>1</td>\n",
-                                   "<option value='CERVEZA' selected>CERVEZA</option>\n"};
+  std::vector<std::string> rows = {
+      "<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n"
+      "\t<script language='JavaScript'> VANEXOSINICIALES[1] = 2; ANEXO[1]=2 </script>\n"
+      "<tr><td width='3%'>1</td>\n",
+      "<option value='CERVEZA' selected>CERVEZA</option>\n"};
   for (int column = 2; column <= 20; ++column) {
     const std::string name = "f11c" + std::to_string(column);
-    rows.push_back("name='" + name + "' id='" + name + "' value='1." + "1." + std::to_string(column) + "'");
+    rows.push_back("name='" + name + "' id='" + name + "' value='1.1." + std::to_string(column) + "'");
   }
   rows.push_back("<option value='OTRAS BEBIDAS DE CEREALES FERMENTADOS' selected>");
   rows.push_back("name='f12c20' id='f12c20' value='1.2.20'");
@@ -59,8 +61,9 @@ TEST(ModificationPage, HoldsEveryValueInItsField) {
   rows.push_back("ANEXO[2]=0 </script>\n</tbody>");
   rows.push_back("ANEXO[3]=1 </script>\n");
   rows.push_back("<option value='\"GIN\" Y GINEBRA' selected>\"GIN\" Y GINEBRA</option>");
-  rows.push_back("name='f31c18' id='f31c18' value='3.1.18' maxlength='10' "
-                 "onblur='validacionesobjetoanexo(this.name,3,poscol(this.name));Calculos(\"3\",\"1\")' size='9'>");
+  rows.push_back(
+      "name='f31c18' id='f31c18' value='3.1.18' maxlength='10' "
+      "onblur='validacionesobjetoanexo(this.name,3,poscol(this.name));Calculos(\"3\",\"1\")' size='9'>");
   rows.push_back("ANEXO[4]=0 </script>\n</tbody>");
   EXPECT_TRUE(InOrder(page.text, rows));
 }
@@ -90,19 +93,25 @@ TEST(ModificationPage, StoredChoicesAreKept) {
     std::size_t selected = 3;
   };
   const Case cases[] = {
-      {"20350201", "IMPORTADOR",
+      {"20350201",
+       "IMPORTADOR",
        {"<option value='02' selected>Febrero</option>", "<option value='2035' selected>2035</option>\n</select>",
         "<option value='IMPORTADOR' selected>"}},
-      {"20040101", "FABRICANTE",
+      {"20040101",
+       "FABRICANTE",
        {"<option value='01' selected>Enero</option>", "<option value='2004' selected>2004</option>",
         "<option value='FABRICANTE' selected>FABRICANTE</option>"}},
       // A year or type the lists lack is added, selected, so Generar keeps it.
-      {"20401101", "COMERCIANTE & CIA",
-       {"<option value='11' selected>", "<option value='2035'>2035</option>\n<option value='2040' selected>2040</option>\n</select>",
+      {"20401101",
+       "COMERCIANTE & CIA",
+       {"<option value='11' selected>",
+        "<option value='2035'>2035</option>\n<option value='2040' selected>2040</option>\n</select>",
         "<option value='FABRICANTE / IMPORTADOR'>FABRICANTE / IMPORTADOR</option>\n"
         "<option value='COMERCIANTE &amp; CIA' selected>COMERCIANTE &amp; CIA</option>\n</select>"}},
       // A month outside 1 to 12 selects no month.
-      {"20241301", "FABRICANTE", {"<option value='12'>Diciembre</option>\n</select>", "<option value='2024' selected>"},
+      {"20241301",
+       "FABRICANTE",
+       {"<option value='12'>Diciembre</option>\n</select>", "<option value='2024' selected>"},
        2},
   };
   for (const Case& c : cases) {
@@ -155,10 +164,9 @@ TEST(ModificationPage, AnnexWith1995Rows) {
   const std::string last_cell = declaration.annexes[0].back()[19];
   const GeneratedPage page = Modification(declaration);
   ASSERT_TRUE(page.ok);
-  EXPECT_TRUE(InOrder(page.text, {"VANEXOSINICIALES[1] = 1995; ANEXO[1]=1995 </script>",
-                                  "<tr><td width='3%'>1995</td>",
-                                  "name='f11995c20' id='f11995c20' value='" + last_cell + "'",
-                                  "</tr>\n</tbody>", "ANEXO[2]=0 </script>", "</html>\n"}));
+  EXPECT_TRUE(InOrder(page.text, {"VANEXOSINICIALES[1] = 1995; ANEXO[1]=1995 </script>", "<tr><td width='3%'>1995</td>",
+                                  "name='f11995c20' id='f11995c20' value='" + last_cell + "'", "</tr>\n</tbody>",
+                                  "ANEXO[2]=0 </script>", "</html>\n"}));
 }
 
 TEST(ModificationPage, MissingElementOrBoxFails) {
@@ -203,7 +211,8 @@ TEST(ModificationPage, IsTheBlankPageWithValues) {
   EXPECT_EQ(page.text.find('\r'), std::string::npos);
 
   const std::regex value(R"((name='c\d+') value='[^']*')");
-  const std::regex row_count(R"(\t<script language='JavaScript'> VANEXOSINICIALES\[\d\] = \d+; ANEXO\[\d\]=\d+ </script>)");
+  const std::regex row_count(
+      R"(\t<script language='JavaScript'> VANEXOSINICIALES\[\d\] = \d+; ANEXO\[\d\]=\d+ </script>)");
   std::vector<std::string> modified;
   bool in_rows = false;
   for (const std::string& line : Lines(std::string_view(page.text).substr(1))) {
@@ -221,7 +230,8 @@ TEST(ModificationPage, IsTheBlankPageWithValues) {
     if (in_rows) continue;
     if (line == "<!-- RECUADRO DINAMICO -->") in_rows = true;
     if (line.starts_with("<body ")) {
-      line.erase(line.find(" onContextMenu="), std::string(" onContextMenu=\"return event.srcElement.tagName=='INPUT';\"").size());
+      line.erase(line.find(" onContextMenu="),
+                 std::string(" onContextMenu=\"return event.srcElement.tagName=='INPUT';\"").size());
     }
     if (line.starts_with(kSwornStatementsCell)) line.replace(0, kSwornStatementsCell.size(), kSwornStatementsCellLeft);
     blank.push_back(line);

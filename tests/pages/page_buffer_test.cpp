@@ -1,8 +1,8 @@
+#include "pages/page_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "pages/page_buffer.h"
 
 namespace vordex {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "page_test_support.h"
+
+#include <gtest/gtest.h>
 
 #include "declaration/declaration_format.h"
 #include "declaration/xml_parser.h"
