@@ -6,7 +6,8 @@ namespace vordex {
 
 // What the flows that talk to the user need from the window system. The desktop
 // application implements it with Qt dialogs; tests implement it with scripted answers.
-// All texts are single-byte Windows-1252.
+// Message texts are single-byte Windows-1252. Paths are file-system paths as the
+// system takes them (UTF-8 on this platform).
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -20,6 +21,10 @@ class UserInterface {
   // The "Directorio Destino" dialog, opened with `directory` in its edit box.
   // True when the user pressed OK; `directory` then holds the edit box's text.
   virtual bool AskDestinationDirectory(std::string& directory) = 0;
+
+  // The text the "Directorio Destino" dialog starts with: the user's home
+  // directory followed by "/".
+  virtual std::string DefaultDirectory() = 0;
 };
 
 }  // namespace vordex

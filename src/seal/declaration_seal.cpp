@@ -29,18 +29,24 @@ constexpr std::uint8_t kMaskedBodyKeySuffix[25] = {0xC6, 0x4E, 0x85, 0x01, 0xA8,
 template <std::size_t N>
 std::string UnmaskKey(const std::uint8_t (&masked)[N]) {
   std::string key(N, '\0');
-  for (std::size_t i = 0; i < N; ++i) key[i] = static_cast<char>(masked[i] ^ static_cast<std::uint8_t>(0x5A + 0x3D * i));
+  for (std::size_t i = 0; i < N; ++i)
+    key[i] = static_cast<char>(masked[i] ^ static_cast<std::uint8_t>(0x5A + 0x3D * i));
   return key;
 }
 
 constexpr std::uint32_t kPolynomial = 0x04C11DB7;
 
-std::uint8_t RotateLeft(std::uint8_t value, unsigned bits) {
-  return static_cast<std::uint8_t>((value << bits) | (value >> (8 - bits)));
+// Rotates each of the eight bytes of `value` left by `bits` (1..7).
+std::uint64_t RotateBytesLeft(std::uint64_t value, unsigned bits) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+  const std::uint64_t high = kEveryByte * ((0xFFu << bits) & 0xFFu);
+  return ((value << bits) & high) | ((value >> (8 - bits)) & ~high);
 }
 
 // One run of the cipher. The key is walked forward and then backward, so the
 // key byte of position i is pattern[i mod 2n] with the pattern K0..Kn-1 Kn-1..K0.
+// The pattern is repeated into a key stream of whole periods, which is applied
+// eight bytes at a time.
 template <bool kEncipher>
 void CipherRun(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count) {
   const std::size_t n = std::strlen(key);
@@ -50,23 +56,29 @@ void CipherRun(const std::uint8_t* input, std::uint8_t* output, const char* key,
     return;
   }
   unsigned sum = 0;
-  std::vector<std::uint8_t> pattern(2 * n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto byte = static_cast<std::uint8_t>(key[k]);
-    sum += byte;
-    pattern[k] = byte;
-    pattern[2 * n - 1 - k] = byte;
+  for (std::size_t k = 0; k < n; ++k) sum += static_cast<std::uint8_t>(key[k]);
+  const unsigned rotation = sum % 8 == 0 ? 7 : sum % 8;
+  const std::size_t period = 2 * n;
+  std::vector<std::uint8_t> stream(period * ((1024 + period - 1) / period));
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    const std::size_t k = i % period;
+    stream[i] = static_cast<std::uint8_t>(key[k < n ? k : period - 1 - k]);
   }
-  unsigned rotation = sum % 8;
-  if (rotation == 0) rotation = 7;
-  for (std::size_t start = 0; start < count; start += pattern.size()) {
-    const std::size_t chunk = std::min(pattern.size(), count - start);
-    const std::uint8_t* in = input + start;
-    std::uint8_t* out = output + start;
-    for (std::size_t j = 0; j < chunk; ++j) {
-      out[j] = kEncipher ? RotateLeft(in[j] ^ pattern[j], rotation)
-                         : static_cast<std::uint8_t>(pattern[j] ^ RotateLeft(in[j], 8 - rotation));
+  const unsigned rotate_by = kEncipher ? rotation : 8 - rotation;
+  auto cipher = [rotate_by](std::uint64_t in, std::uint64_t key_bytes) {
+    return kEncipher ? RotateBytesLeft(in ^ key_bytes, rotate_by) : key_bytes ^ RotateBytesLeft(in, rotate_by);
+  };
+  for (std::size_t start = 0; start < count; start += stream.size()) {
+    const std::size_t chunk = std::min(stream.size(), count - start);
+    std::size_t j = 0;
+    for (; j + 8 <= chunk; j += 8) {
+      std::uint64_t in, key_bytes;
+      std::memcpy(&in, input + start + j, 8);
+      std::memcpy(&key_bytes, stream.data() + j, 8);
+      const std::uint64_t out = cipher(in, key_bytes);
+      std::memcpy(output + start + j, &out, 8);
     }
+    for (; j < chunk; ++j) output[start + j] = static_cast<std::uint8_t>(cipher(input[start + j], stream[j]));
   }
   output[count] = 0;
 }
@@ -153,8 +165,8 @@ std::uint32_t CDeclarationSeal::Crc32Update(std::uint32_t crc, const std::uint8_
     const std::uint32_t high = crc ^ big_endian(bytes);
     const std::uint32_t low = big_endian(bytes + 4);
     crc = table_[7][high >> 24] ^ table_[6][(high >> 16) & 0xFF] ^ table_[5][(high >> 8) & 0xFF] ^
-          table_[4][high & 0xFF] ^ table_[3][low >> 24] ^ table_[2][(low >> 16) & 0xFF] ^
-          table_[1][(low >> 8) & 0xFF] ^ table_[0][low & 0xFF];
+          table_[4][high & 0xFF] ^ table_[3][low >> 24] ^ table_[2][(low >> 16) & 0xFF] ^ table_[1][(low >> 8) & 0xFF] ^
+          table_[0][low & 0xFF];
   }
   for (; count > 0; --count, ++bytes) crc = (crc << 8) ^ table_[0][(crc >> 24) ^ *bytes];
   return crc;
@@ -162,6 +174,27 @@ std::uint32_t CDeclarationSeal::Crc32Update(std::uint32_t crc, const std::uint8_
 
 std::uint32_t CDeclarationSeal::Crc32(const std::uint8_t* bytes, std::size_t count) const {
   return ~Crc32Update(0xFFFFFFFFu, bytes, count);
+}
+
+std::uint32_t CDeclarationSeal::Crc32Combine(std::uint32_t first, std::uint32_t second, std::size_t second_length) {
+  // The register is a polynomial over GF(2) modulo the generator, and a byte
+  // shifts it by x^8. The initial and final complements cancel out, so
+  // crc(A B) = crc(B) + crc(A) * x^(8 |B|).
+  auto multiply = [](std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+      product = (product & 0x80000000u) ? (product << 1) ^ kPolynomial : product << 1;
+      if ((a >> bit) & 1) product ^= b;
+    }
+    return product;
+  };
+  std::uint32_t shift = 1;        // x^0
+  std::uint32_t power = 1u << 8;  // x^8, squared for each bit of the length
+  for (std::size_t n = second_length; n != 0; n >>= 1) {
+    if (n & 1) shift = multiply(shift, power);
+    power = multiply(power, power);
+  }
+  return second ^ multiply(first, shift);
 }
 
 void CDeclarationSeal::Encipher(const std::uint8_t* input, std::uint8_t* output, const char* key, std::size_t count) {
@@ -189,8 +222,10 @@ std::size_t CDeclarationSeal::Seal(const char* document, std::size_t len, char* 
   char time_text[12];
   FormatDateTimeText(date_text, time_text, 2, clock_);
   const std::string stamp = std::string(date_text) + time_text;
-  const std::uint32_t stamp_checksum =
-      ~Crc32Update(Crc32Update(0xFFFFFFFFu, Bytes(stamp.c_str()), stamp.size()), Bytes(document), len);
+  // The stamped text is the stamp followed by the document; its checksum is
+  // combined from the two parts, so the document is read once.
+  const std::uint32_t document_checksum = Crc32(Bytes(document), len);
+  const std::uint32_t stamp_checksum = Crc32Combine(Crc32(Bytes(stamp.c_str()), stamp.size()), document_checksum, len);
 
   char stamp_digits[kStampChecksumDigits + 1];
   ChecksumDigits(stamp_checksum, kStampChecksumDigits, stamp_digits);
@@ -198,7 +233,7 @@ std::size_t CDeclarationSeal::Seal(const char* document, std::size_t len, char* 
   Encipher(Bytes(stamp_digits), block.data(), stamp_key.c_str(), kStampChecksumDigits);
 
   char document_digits[kDocumentChecksumDigits + 1];
-  ChecksumDigits(Crc32(Bytes(document), len), kDocumentChecksumDigits, document_digits);
+  ChecksumDigits(document_checksum, kDocumentChecksumDigits, document_digits);
   std::uint8_t* const body = block.data() + kStampChecksumDigits;
   Encipher(Bytes(document_digits), body, checksum_key_.c_str(), kDocumentChecksumDigits);
   std::memcpy(block.data() + kBlockHeader, document, len);
@@ -210,8 +245,7 @@ std::size_t CDeclarationSeal::Seal(const char* document, std::size_t len, char* 
   return length;
 }
 
-int CDeclarationSeal::Unseal(const char* file_text, std::size_t length, std::string& result,
-                             std::uint32_t& checksum) {
+int CDeclarationSeal::Unseal(const char* file_text, std::size_t length, std::string& result, std::uint32_t& checksum) {
   checksum = 0;
   result.clear();
   if (file_text == nullptr || length == 0) return kUnsealBadText;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,11 @@ namespace vordex {
 
 // Result codes of CDeclarationSeal::Unseal.
 enum UnsealResult : int {
-  kUnsealOk = 0,              // checksum verified, document at offset 30 of the result
+  kUnsealOk = 0,  // checksum verified, document at offset 30 of the result
   kUnsealChecksumMismatch = 1,
-  kUnsealTooShort = 2,        // decoded block of 40 bytes or fewer
+  kUnsealTooShort = 2,  // decoded block of 40 bytes or fewer
   kUnsealNoMemory = 3,
-  kUnsealBadText = 4,         // not widenable, a character outside the alphabet, or no memory
+  kUnsealBadText = 4,  // not widenable, a character outside the alphabet, or no memory
 };
 
 // A short sentence naming an Unseal result, for messages and the command-line tool.
@@ -41,6 +40,9 @@ class CDeclarationSeal {
 
   // CRC-32/BZIP2 of `count` bytes (0 for no bytes).
   std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count) const;
+  // The checksum of the bytes of A followed by the `second_length` bytes of B,
+  // from the checksums of A and of B alone.
+  static std::uint32_t Crc32Combine(std::uint32_t first, std::uint32_t second, std::size_t second_length);
   // The two directions of the byte cipher keyed by the text `key` (walked
   // forward, then backward, then forward again). Both write a terminating zero
   // after `count` bytes of output; `output` may be `input`. An empty key leaves

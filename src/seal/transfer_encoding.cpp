@@ -14,13 +14,42 @@ enum : std::uint8_t { kSkip = 64, kEnd = 65, kInvalid = 66 };
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
   std::array<std::uint8_t, 256> table{};
   for (auto& entry : table) entry = kInvalid;
-  for (int value = 0; value < 64; ++value) table[static_cast<unsigned char>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
+  for (int value = 0; value < 64; ++value)
+    table[static_cast<unsigned char>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
   table['\t'] = table['\n'] = table['\r'] = table[' '] = kSkip;
   table['='] = table[0] = kEnd;
   return table;
 }
 
 constexpr std::array<std::uint8_t, 256> kDecodeTable = MakeDecodeTable();
+
+// The two symbols of every 12-bit value, so that a group of three bytes takes
+// two lookups.
+struct SymbolPair {
+  char first;
+  char second;
+};
+
+constexpr std::array<SymbolPair, 4096> MakePairTable() {
+  std::array<SymbolPair, 4096> table{};
+  for (int value = 0; value < 4096; ++value) table[value] = {kAlphabet[value >> 6], kAlphabet[value & 63]};
+  return table;
+}
+
+constexpr std::array<SymbolPair, 4096> kPairTable = MakePairTable();
+
+// Writes the four symbols of each of `groups` full groups.
+char* EncodeGroups(const std::uint8_t* bytes, std::size_t groups, char* out) {
+  for (std::size_t g = 0; g < groups; ++g, bytes += 3, out += 4) {
+    const std::uint32_t group = (std::uint32_t{bytes[0]} << 16) | (std::uint32_t{bytes[1]} << 8) | bytes[2];
+    const SymbolPair high = kPairTable[group >> 12], low = kPairTable[group & 0xFFF];
+    out[0] = high.first;
+    out[1] = high.second;
+    out[2] = low.first;
+    out[3] = low.second;
+  }
+  return out;
+}
 
 char* PutBreak(char* out) {
   *out++ = '\r';
@@ -46,21 +75,13 @@ std::size_t TransferEncoder::EncodedLength(std::size_t count, bool final_break) 
 std::size_t TransferEncoder::EncodeInto(const std::uint8_t* bytes, std::size_t count, bool final_break,
                                         char* out) const {
   char* const start = out;
-  const std::size_t groups = count / 3;
   const std::size_t per_line = GroupsPerLine();
-  std::size_t in_line = 0;
-  for (std::size_t g = 0; g < groups; ++g, bytes += 3) {
-    const unsigned b0 = bytes[0], b1 = bytes[1], b2 = bytes[2];
-    out[0] = kAlphabet[b0 >> 2];
-    out[1] = kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    out[2] = kAlphabet[((b1 & 15) << 2) | (b2 >> 6)];
-    out[3] = kAlphabet[b2 & 63];
-    out += 4;
-    if (++in_line == per_line) {
-      out = PutBreak(out);
-      in_line = 0;
-    }
+  std::size_t groups = count / 3;
+  for (; groups >= per_line; groups -= per_line, bytes += 3 * per_line) {
+    out = PutBreak(EncodeGroups(bytes, per_line, out));
   }
+  out = EncodeGroups(bytes, groups, out);
+  bytes += 3 * groups;
   if (final_break) out = PutBreak(out);
   const std::size_t left = count % 3;
   if (left != 0) {
@@ -74,8 +95,7 @@ std::size_t TransferEncoder::EncodeInto(const std::uint8_t* bytes, std::size_t c
   return static_cast<std::size_t>(out - start);
 }
 
-std::string TransferEncoder::EncodeTransferText(const std::uint8_t* bytes, std::size_t count,
-                                                bool final_break) const {
+std::string TransferEncoder::EncodeTransferText(const std::uint8_t* bytes, std::size_t count, bool final_break) const {
   std::string text(EncodedLength(count, final_break), '\0');
   EncodeInto(bytes, count, final_break, text.data());
   return text;

@@ -20,7 +20,8 @@ LocalClock FixedClock(int millisecond) {
 
 std::string SealWith(const std::string& document, int millisecond = 45) {
   std::string out(SealedTextCapacity(document.size()), '\0');
-  const std::size_t length = CDeclarationSeal(FixedClock(millisecond)).Seal(document.data(), document.size(), out.data());
+  const std::size_t length =
+      CDeclarationSeal(FixedClock(millisecond)).Seal(document.data(), document.size(), out.data());
   out.resize(length);
   return out;
 }
@@ -44,7 +45,8 @@ std::uint32_t Crc(const std::string& text) {
 // A document of `len` characters, with varied text.
 std::string Document(std::size_t len) {
   std::string document;
-  for (std::size_t i = 0; document.size() < len; ++i) document += "<c" + std::to_string(i) + ">" + std::to_string(i * 37) + "</c>";
+  for (std::size_t i = 0; document.size() < len; ++i)
+    document += "<c" + std::to_string(i) + ">" + std::to_string(i * 37) + "</c>";
   document.resize(len);
   return document;
 }
@@ -85,6 +87,13 @@ TEST(DeclarationSealTest, Crc32IsTheBzip2Checksum) {
       EXPECT_EQ(Crc(bytes.substr(start, len)), ~crc) << start << " " << len;
     }
   }
+  for (std::size_t split = 0; split <= bytes.size(); split += 7) {
+    const std::string first = bytes.substr(0, split), second = bytes.substr(split);
+    EXPECT_EQ(CDeclarationSeal::Crc32Combine(Crc(first), Crc(second), second.size()), Crc(bytes)) << split;
+  }
+  const std::string big = Document(300000);
+  EXPECT_EQ(CDeclarationSeal::Crc32Combine(Crc("05032026140709045"), Crc(big), big.size()),
+            Crc("05032026140709045" + big));
 }
 
 TEST(DeclarationSealTest, CipherWalksTheKeyForwardThenBackward) {
@@ -168,8 +177,12 @@ TEST(DeclarationSealTest, WhiteSpaceAndTextAfterTheFillDoNotMatter) {
   };
   std::string spaced;
   for (char c : sealed) (spaced += c) += (c == '=' ? "" : " \t");
-  const std::string variants[] = {replace_breaks(""), replace_breaks("\r\n\r\n"), replace_breaks("\n"), spaced,
-                                  sealed + "trailing text after the fill /!", sealed + "\r\n\r\n"};
+  const std::string variants[] = {replace_breaks(""),
+                                  replace_breaks("\r\n\r\n"),
+                                  replace_breaks("\n"),
+                                  spaced,
+                                  sealed + "trailing text after the fill /!",
+                                  sealed + "\r\n\r\n"};
   for (const std::string& text : variants) {
     const Unsealed u = UnsealText(text);
     ASSERT_EQ(u.result, kUnsealOk) << text;
@@ -187,14 +200,10 @@ TEST(DeclarationSealTest, TextsThatAreNoSealedDeclaration) {
     int result;
   };
   const Case cases[] = {
-      {forty_bytes, kUnsealTooShort},
-      {"====", kUnsealTooShort},
-      {"\r\n", kUnsealTooShort},
-      {std::string("\0\0abc", 5), kUnsealTooShort},
-      {with_slash, kUnsealBadText},
-      {"<?xml version=\"1.0\"?>", kUnsealBadText},
-      {"", kUnsealBadText},
-      {std::string(200, 'A'), kUnsealChecksumMismatch},
+      {forty_bytes, kUnsealTooShort}, {"====", kUnsealTooShort},
+      {"\r\n", kUnsealTooShort},      {std::string("\0\0abc", 5), kUnsealTooShort},
+      {with_slash, kUnsealBadText},   {"<?xml version=\"1.0\"?>", kUnsealBadText},
+      {"", kUnsealBadText},           {std::string(200, 'A'), kUnsealChecksumMismatch},
   };
   for (const Case& c : cases) {
     const Unsealed u = UnsealText(c.text);
