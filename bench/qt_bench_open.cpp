@@ -1,0 +1,200 @@
+// Opening a declaration of 4 x 1,995 annex rows in the form view: the time from
+// the command (Consultar, Modificar) to the page loaded, against the same engine
+// loading the same page bytes directly, in the same run. Then printing each
+// page to a PDF file.
+//
+//   qt_bench_open [rows per annex, default 1995] [repetitions, default 3] [--print]
+//
+// The figures go to standard error; standard output carries the XML reader's
+// trace, as in the application.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "declaration/open_flow.h"
+#include "seal/declaration_seal.h"
+#include "support/declaration_generator.h"
+#include "view/formulario_view.h"
+#include "view/page_harness.h"
+#include "view/page_printer.h"
+
+namespace vordex {
+namespace {
+
+// Chooses the benchmark's file; any message counts as a failure.
+class BenchInterface : public UserInterface {
+ public:
+  explicit BenchInterface(std::string path) : path_(std::move(path)) {}
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
+  }
+  std::string ChooseFile() override { return path_; }
+  bool AskDestinationDirectory(std::string&) override { return false; }
+  std::string DefaultDirectory() override { return "/"; }
+
+ private:
+  std::string path_;
+};
+
+// Runs the event loop until `page` finishes a load; its ok flag.
+bool WaitForLoad(QWebEnginePage* page) {
+  bool ok = false;
+  QEventLoop loop;
+  QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool finished_ok) {
+    ok = finished_ok;
+    loop.quit();
+  });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+  loop.exec();
+  return ok;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The page bytes the view will load for `mode`.
+QByteArray GeneratedPage(const std::string& file_text, OpenMode mode) {
+  CXmlParser parser;
+  parser.SetTrace(nullptr);
+  PageBuffer page;
+  if (OpenDeclarationText(file_text, mode, parser, page) != OpenStatus::kOk) return {};
+  return QByteArray(page.c_str(), static_cast<qsizetype>(page.size()));
+}
+
+// The view's share before the engine: the file read, unsealed, parsed (with
+// the reader's trace on standard output) and checked, the page generated.
+double OpenFile(const std::string& path, OpenMode mode) {
+  QElapsedTimer timer;
+  timer.start();
+  std::string text;
+  CXmlParser parser;
+  PageBuffer page;
+  if (!LeerArchivo(path, text) || OpenDeclarationText(text, mode, parser, page) != OpenStatus::kOk) return -1;
+  return timer.elapsed() / 1000.0;
+}
+
+// The engine alone: the bytes served from memory into a hidden view.
+double LoadDirectly(const QByteArray& page, bool scripts) {
+  testing::PageHarness harness;
+  harness.set_timeout(std::chrono::minutes(10));
+  harness.SetPageScriptsEnabled(scripts);
+  if (!harness.LoadBlankPage()) return -1;
+  QElapsedTimer timer;
+  timer.start();
+  if (!harness.LoadGeneratedPage(page)) return -1;
+  return timer.elapsed() / 1000.0;
+}
+
+struct ViewRun {
+  double seconds = -1;
+  double print_seconds = -1;
+};
+
+// The application's view, shown as in the main window: the command, the file
+// read, unsealed, parsed and checked, the page generated and loaded.
+ViewRun OpenInView(const std::string& path, OpenMode mode, const QString& pdf) {
+  CFormularioView view;
+  view.SetUserInterface(std::make_unique<BenchInterface>(path));
+  view.resize(1280, 900);
+  view.show();
+  view.OnInitialUpdate();
+  if (!WaitForLoad(view.Page())) return {};
+
+  ViewRun run;
+  QElapsedTimer timer;
+  timer.start();
+  QTimer::singleShot(0, &view, [&] { mode == OpenMode::kConsultar ? view.OnConsultar() : view.OnModificar(); });
+  if (!WaitForLoad(view.Page())) return {};
+  run.seconds = timer.elapsed() / 1000.0;
+
+  if (!pdf.isEmpty()) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(view.Printer(), &PagePrinter::Finished, &loop, [&](bool printed) {
+      ok = printed;
+      loop.quit();
+    });
+    timer.restart();
+    view.Printer()->Print(view.Page(), std::move(printer));
+    loop.exec();
+    if (ok) run.print_seconds = timer.elapsed() / 1000.0;
+  }
+  return run;
+}
+
+}  // namespace
+}  // namespace vordex
+
+int main(int argc, char* argv[]) {
+  vordex::testing::PrepareWebEngineApplication();
+  QApplication application(argc, argv);
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 1995;
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const bool print = argc > 3 && std::strcmp(argv[3], "--print") == 0;
+
+  QTemporaryDir directory;
+  const std::string path = directory.filePath("ZEP-declaracion").toStdString();
+  std::string sealed;
+  if (vordex::SealDeclaration(
+          vordex::testing::BuildDeclarationDocument(vordex::testing::MakeFilledDeclaration(rows)), sealed) != 0) {
+    std::fprintf(stderr, "the declaration could not be sealed\n");
+    return 1;
+  }
+  std::ofstream(path, std::ios::binary) << sealed;
+  std::fprintf(stderr, "declaration: 4 x %d rows, file %zu bytes\n", rows, sealed.size());
+
+  int failures = 0;
+  for (const auto mode : {vordex::OpenMode::kConsultar, vordex::OpenMode::kModificar}) {
+    const bool consultar = mode == vordex::OpenMode::kConsultar;
+    const char* name = consultar ? "Consultar" : "Modificar";
+    const QByteArray page = vordex::GeneratedPage(sealed, mode);
+    std::vector<double> direct;
+    std::vector<double> view;
+    std::vector<double> file;
+    for (int i = 0; i < repetitions; ++i) {
+      const QString pdf = print && i == 0 ? directory.filePath(QString::fromLatin1(name) + ".pdf") : QString();
+      file.push_back(vordex::OpenFile(path, mode));
+      direct.push_back(vordex::LoadDirectly(page, !consultar));
+      const vordex::ViewRun run = vordex::OpenInView(path, mode, pdf);
+      view.push_back(run.seconds);
+      if (!pdf.isEmpty()) {
+        const qint64 bytes = QFileInfo(pdf).size();
+        std::fprintf(stderr, "%s: printed to PDF in %.1f s (%lld bytes)%s\n", name, run.print_seconds,
+                     static_cast<long long>(bytes), run.print_seconds < 0 ? " FAILED" : "");
+        failures += run.print_seconds < 0;
+      }
+      std::fprintf(stderr, "%s run %d: direct %.2f s, view %.2f s\n", name, i + 1, direct.back(), view.back());
+    }
+    if (*std::min_element(direct.begin(), direct.end()) < 0 || *std::min_element(view.begin(), view.end()) < 0) {
+      std::fprintf(stderr, "%s: a load failed\n", name);
+      ++failures;
+      continue;
+    }
+    const double ratio = vordex::Median(view) / vordex::Median(direct);
+    std::fprintf(stderr,
+                 "%s: page %lld bytes; median direct %.2f s, view %.2f s (opening the file and generating the "
+                 "page %.2f s); ratio %.2f (goal <= 1.2)\n",
+                 name, static_cast<long long>(page.size()), vordex::Median(direct), vordex::Median(view),
+                 vordex::Median(file), ratio);
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+#include "view/formulario_view.h"
+
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "view/formulario_page.h"
+#include "view/page_printer.h"
+#include "view/qt_user_interface.h"
+#include "view/res_scheme.h"
+#include "view/script_bridge.h"
+#include "view/text_conversion.h"
+
+namespace vordex {
+namespace {
+
+constexpr char kAlertCaption[] = "Vordex7021";
+
+}  // namespace
+
+CFormularioView::CFormularioView(QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<QtUserInterface>(this)),
+      // Off the record: the application keeps nothing of the pages between runs.
+      m_profile(new QWebEngineProfile(this)),
+      m_resources(new ResSchemeHandler(this)),
+      m_web_page(new FormularioPage(
+          m_profile, [this](const QString& text) { m_ui->ShowMessage(kAlertCaption, ToWindows1252(text)); }, this)),
+      m_web_view(new QWebEngineView(this)),
+      m_stack(new QStackedWidget(this)),
+      m_printer(new PagePrinter(this)) {
+  m_profile->installUrlSchemeHandler(kResScheme, m_resources);
+  m_web_view->setPage(m_web_page);
+  new ExternalBridge(m_web_page, [this](const QString& xml, const QString& numformulario, const QString& html,
+                                        const QString& nit) { GeneraArchivo(xml, numformulario, html, nit); });
+
+  // A large page loads many times faster while its view is hidden.
+  auto* loading = new QLabel(FromWindows1252("Cargando la p\xE1gina..."), this);
+  loading->setAlignment(Qt::AlignCenter);
+  m_stack->addWidget(m_web_view);
+  m_stack->addWidget(loading);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_stack);
+  setFocusProxy(m_web_view);
+
+  connect(m_web_page, &QWebEnginePage::loadStarted, this, [this] { m_page_shown = false; });
+  connect(m_web_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+    if (percent < 100) emit StatusMessage(FromWindows1252("Cargando la p\xE1gina... %1%").arg(percent));
+  });
+  connect(m_web_page, &QWebEnginePage::loadFinished, this, &CFormularioView::OnLoadFinished);
+  // The engine lets a script reach about:blank without asking the page; the
+  // view then shows the blank form instead of an empty page.
+  connect(m_web_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    if (!url.isEmpty() && url.scheme() != QLatin1String(kResScheme)) OnInitialUpdate();
+  });
+  connect(m_printer, &PagePrinter::Finished, this, [this] { emit StatusMessage(QString()); });
+}
+
+CFormularioView::~CFormularioView() {
+  // The page must go before its profile.
+  delete m_web_view;
+  delete m_web_page;
+}
+
+QWebEnginePage* CFormularioView::Page() const { return m_web_page; }
+
+void CFormularioView::SetUserInterface(std::unique_ptr<UserInterface> ui) { m_ui = std::move(ui); }
+
+void CFormularioView::OnInitialUpdate() { Load(BlankPageUrl(), true); }
+
+void CFormularioView::OnConsultar() { Abrir(OpenMode::kConsultar); }
+
+void CFormularioView::OnModificar() { Abrir(OpenMode::kModificar); }
+
+void CFormularioView::Abrir(OpenMode mode) {
+  if (RunOpenFlow(mode, *m_ui, m_parser, m_page)) CargarPagina(mode == OpenMode::kModificar);
+}
+
+// A consultation page carries no script and is shown with scripts off.
+void CFormularioView::CargarPagina(bool with_scripts) {
+  m_resources->SetGeneratedPage(QByteArray(m_page.c_str(), static_cast<qsizetype>(m_page.size())));
+  m_stack->setCurrentIndex(1);
+  Load(GeneratedPageUrl(), with_scripts);
+}
+
+void CFormularioView::Load(const QUrl& url, bool with_scripts) {
+  m_web_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, with_scripts);
+  m_web_page->load(url);
+}
+
+void CFormularioView::OnLoadFinished(bool ok) {
+  m_page_shown = ok;
+  m_stack->setCurrentIndex(0);
+  emit StatusMessage(QString());
+}
+
+void CFormularioView::OnGuardarCopia() { GuardarCopia(m_ultima, *m_ui); }
+
+void CFormularioView::OnFilePrint() {
+  if (!m_page_shown || m_printer->Busy()) return;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  emit StatusMessage(QStringLiteral("Imprimiendo..."));
+  m_printer->Print(m_web_page, std::move(printer));
+}
+
+void CFormularioView::GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html,
+                                    const QString& nit) {
+  const std::string texts[] = {ToWindows1252(xml), ToWindows1252(numformulario), ToWindows1252(html),
+                               ToWindows1252(nit)};
+  vordex::GeneraArchivo({texts[0], texts[1], texts[2], texts[3]}, *m_ui, m_ultima);
+}
+
+}  // namespace vordex

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "declaration/declaration_output.h"
+#include "declaration/open_flow.h"
+#include "declaration/page_copy.h"
+#include "declaration/user_interface.h"
+#include "declaration/xml_parser.h"
+#include "pages/page_buffer.h"
+
+class QStackedWidget;
+class QUrl;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace vordex {
+
+class FormularioPage;
+class PagePrinter;
+class ResSchemeHandler;
+
+// The form view: the page in a web view, the commands that act on it, and
+// window.external.GeneraArchivo for its scripts.
+class CFormularioView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CFormularioView(QWidget* parent = nullptr);
+  ~CFormularioView() override;
+
+  // Shows the blank form (start-up and "Nuevo").
+  void OnInitialUpdate();
+  void OnConsultar();
+  void OnModificar();
+  void OnGuardarCopia();
+  void OnFilePrint();
+
+  // The dialogs and messages of the flows (Qt dialogs unless replaced).
+  void SetUserInterface(std::unique_ptr<UserInterface> ui);
+
+  QWebEnginePage* Page() const;
+  QWebEngineView* WebView() const { return m_web_view; }
+  PagePrinter* Printer() const { return m_printer; }
+  const LastDeclaration& Ultima() const { return m_ultima; }
+
+ signals:
+  // Progress of a page load or of printing; empty when done.
+  void StatusMessage(const QString& text);
+
+ private:
+  void Abrir(OpenMode mode);
+  void CargarPagina(bool with_scripts);
+  void Load(const QUrl& url, bool with_scripts);
+  void GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html, const QString& nit);
+  void OnLoadFinished(bool ok);
+
+  std::unique_ptr<UserInterface> m_ui;
+  CXmlParser m_parser;
+  PageBuffer m_page;
+  // m_strHtml and m_strArchivo of the last hand-over.
+  LastDeclaration m_ultima;
+  bool m_page_shown = false;
+
+  QWebEngineProfile* m_profile;
+  ResSchemeHandler* m_resources;
+  FormularioPage* m_web_page;
+  QWebEngineView* m_web_view;
+  QStackedWidget* m_stack;
+  PagePrinter* m_printer;
+};
+
+}  // namespace vordex
