@@ -6,13 +6,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <mutex>
+#include <optional>
+
+#include <sanitizer/asan_interface.h>
 
 namespace vordex {
 
 namespace {
 
-constexpr std::size_t kEntriesPerBlock = 1024;
+constexpr std::size_t kEntriesPerBlock = 4096;
+
+// Released entry blocks kept for later lists: enough for the largest
+// declaration (4 annexes of 1,995 rows, about 170,000 entries).
+constexpr std::size_t kPooledBlockLimit = 48;
 
 // Box numbers below this are kept in a direct table; larger ones (never on a
 // real declaration) go through the attribute index.
@@ -37,47 +46,70 @@ constexpr std::size_t kNameText = 50;
 constexpr std::size_t kValueText = 100;
 constexpr std::size_t kAttributeText = 100;
 constexpr std::size_t kAttributePartText = 50;
+static_assert(kNameText <= XmlElement::kNameCapacity && kValueText <= XmlElement::kValueCapacity &&
+                  kAttributePartText <= XmlElement::kAttributeNameCapacity &&
+                  kAttributePartText <= XmlElement::kAttributeValueCapacity,
+              "the working texts fit the entry's fields");
+
+constexpr std::string_view kFoundNode = "Found Node: ";
+constexpr std::string_view kFoundElement = "Found Element: ";
 
 constexpr std::string_view kCdataStart = "<![CDATA[";
 constexpr std::size_t kCdataEndLength = 3;  // "]]>"
 
 std::atomic<long> g_next_cursor_sequence{0};
 
-// A zero-terminated text of at most N - 1 characters; longer input is cut, and
-// like every C text it ends at its first zero byte.
-template <std::size_t N>
-class FixedText {
- public:
-  explicit FixedText(std::string_view text) {
-    data_[text.copy(data_, N - 1)] = '\0';
-  }
-  const char* c_str() const { return data_; }
-  std::string_view view() const { return data_; }
-
- private:
-  char data_[N];
-};
-
-// Copies `text` (null: empty) into `field`, cut to fit; gives the text kept.
-template <std::size_t N>
-std::string_view CopyCut(char (&field)[N], const char* text) {
-  const std::size_t size = text == nullptr ? 0 : strnlen(text, N - 1);
-  std::memcpy(field, text == nullptr ? "" : text, size);
-  field[size] = '\0';
-  return std::string_view(field, size);
+// `text` as a working text of `capacity` characters (terminator included)
+// holds it: cut to capacity - 1 characters, and, like every C text, ended at
+// its first zero byte.
+std::string_view CutText(std::string_view text, std::size_t capacity) {
+  if (text.empty()) return {};
+  return std::string_view(text.data(), strnlen(text.data(), std::min(text.size(), capacity - 1)));
 }
 
-// Whether the zero-terminated `field` holds exactly `text`.
+// A C text (null: empty) as a view of at most capacity - 1 characters.
+std::string_view CutText(const char* text, std::size_t capacity) {
+  return text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, capacity - 1));
+}
+
+// Writes `text`, which fits, and its terminator into `field`.
 template <std::size_t N>
-bool SameText(const char (&field)[N], std::string_view text) {
-  return text.size() < N && field[text.size()] == '\0' && std::string_view(field, text.size()) == text;
+void WriteField(char (&field)[N], std::string_view text) {
+  field[text.copy(field, N - 1)] = '\0';
+}
+
+// Position of the first "</" + name + ">" at or after `from`, or npos.
+std::size_t FindClosingTag(std::string_view text, std::string_view name, std::size_t from) {
+  // A leaf's closing tag is mostly at the first "<" after its start tag: try
+  // a few "<" first, then search the rest of the text (the content of an
+  // element with children) with skips.
+  constexpr int kQuickTries = 4;
+  const std::size_t tag_size = name.size() + 3;
+  auto is_closing_tag = [&](std::size_t at) {
+    return text[at + 1] == '/' && text[at + tag_size - 1] == '>' && text.compare(at + 2, name.size(), name) == 0;
+  };
+  for (int tries = 0; tries < kQuickTries; ++tries) {
+    if (from >= text.size() || text.size() - from < tag_size) return std::string_view::npos;
+    const void* open = std::memchr(text.data() + from, '<', text.size() - from - tag_size + 1);
+    if (open == nullptr) return std::string_view::npos;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - text.data());
+    if (is_closing_tag(at)) return at;
+    from = at + 1;
+  }
+  std::string tag = "</";
+  tag += name;
+  tag += '>';
+  const void* found = memmem(text.data() + from, text.size() - from, tag.data(), tag.size());
+  return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 // The text of the range (a, b) of `text`: characters a to b when a >= 0,
 // b >= 0 and b >= a, otherwise empty.
-std::string_view RangeText(std::string_view text, long a, long b) {
-  if (a < 0 || b < 0 || b < a) return {};
-  return text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a + 1));
+// A range that runs past the end of `text` is cut there.
+inline std::string_view RangeText(std::string_view text, long a, long b) {
+  if (a < 0 || b < 0 || b < a || static_cast<std::size_t>(a) >= text.size()) return {};
+  const std::size_t last = std::min(static_cast<std::size_t>(b), text.size() - 1);
+  return std::string_view(text.data() + a, last - static_cast<std::size_t>(a) + 1);
 }
 
 long RangeLength(long a, long b) { return (a < 0 || b < 0 || b < a) ? 0 : b - a + 1; }
@@ -111,10 +143,60 @@ std::size_t KeyHash(std::string_view first, std::string_view second) {
   return static_cast<std::size_t>(hash);
 }
 
+using EntryBlock = std::unique_ptr<XmlElement[]>;
+
+// Entry blocks of released lists, kept for the lists that follow: a document
+// then fills memory that is already mapped instead of faulting in fresh pages
+// for every entry. Kept blocks are poisoned for AddressSanitizer, so that an
+// entry used after its list was released is still reported.
+class EntryBlockPool {
+ public:
+  // Never destroyed: lists may still be released while the program ends.
+  static EntryBlockPool& Instance() {
+    static EntryBlockPool* const pool = new EntryBlockPool;
+    return *pool;
+  }
+
+  // A kept block, or none.
+  EntryBlock Take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (blocks_.empty()) return nullptr;
+    EntryBlock block = std::move(blocks_.back());
+    blocks_.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(block.get(), kEntriesPerBlock * sizeof(XmlElement));
+    return block;
+  }
+
+  // Keeps as many of `blocks` as the limit allows and releases the others.
+  void Give(std::vector<EntryBlock>& blocks) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      while (!blocks.empty() && blocks_.size() < kPooledBlockLimit) {
+        ASAN_POISON_MEMORY_REGION(blocks.back().get(), kEntriesPerBlock * sizeof(XmlElement));
+        blocks_.push_back(std::move(blocks.back()));
+        blocks.pop_back();
+      }
+    }
+    blocks.clear();
+  }
+
+ private:
+  EntryBlockPool() = default;
+
+  std::mutex mutex_;
+  std::vector<EntryBlock> blocks_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // CXmlElementList
+
+bool CXmlElementList::Index::SameKey(const Slot& slot, std::string_view first, std::string_view second) const {
+  if (slot.first_size != first.size() || slot.second_size != second.size()) return false;
+  const auto [entry_first, entry_second] = key_texts_(*slot.entry);
+  return std::string_view(entry_first, first.size()) == first && std::string_view(entry_second, second.size()) == second;
+}
 
 const XmlElement* CXmlElementList::Index::Find(std::string_view first, std::string_view second) const {
   if (slots_.empty()) return nullptr;
@@ -123,29 +205,37 @@ const XmlElement* CXmlElementList::Index::Find(std::string_view first, std::stri
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.entry == nullptr) return nullptr;
-    if (slot.hash == hash && matches_(*slot.entry, first, second)) return slot.entry;
+    if (slot.hash == hash && SameKey(slot, first, second)) return slot.entry;
   }
 }
 
 void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std::string_view second) {
+  // Runs of entries with the same key (the boxes' name) skip the hashing.
+  if (last_put_ != nullptr && SameKey(*last_put_, first, second)) {
+    last_put_->entry = entry;
+    return;
+  }
   if (2 * (used_ + 1) > slots_.size()) Grow();
   const std::size_t hash = KeyHash(first, second);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.entry == nullptr) {
-      slot = Slot{hash, entry};
+      slot = Slot{hash, entry, static_cast<unsigned char>(first.size()), static_cast<unsigned char>(second.size())};
       ++used_;
+      last_put_ = &slot;
       return;
     }
-    if (slot.hash == hash && matches_(*slot.entry, first, second)) {
+    if (slot.hash == hash && SameKey(slot, first, second)) {
       slot.entry = entry;
+      last_put_ = &slot;
       return;
     }
   }
 }
 
 void CXmlElementList::Index::Grow() {
+  last_put_ = nullptr;
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
   const std::size_t mask = slots_.size() - 1;
@@ -161,21 +251,21 @@ void CXmlElementList::Index::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
   used_ = 0;
+  last_put_ = nullptr;
 }
 
 CXmlElementList::CXmlElementList()
-    : by_name_([](const XmlElement& e, std::string_view name, std::string_view) {
-        return SameText(e.name_, name);
-      }),
-      by_attribute_([](const XmlElement& e, std::string_view name, std::string_view value) {
-        return SameText(e.attribute_name_, name) && SameText(e.attribute_value_, value);
+    : by_name_([](const XmlElement& e) { return std::pair<const char*, const char*>(e.name_, ""); }),
+      by_attribute_([](const XmlElement& e) {
+        return std::pair<const char*, const char*>(e.attribute_name_, e.attribute_value_);
       }) {}
 
 CXmlElementList::~CXmlElementList() { Clear(); }
 
 XmlElement* CXmlElementList::NewEntry() {
   if (blocks_.empty() || used_in_last_block_ == kEntriesPerBlock) {
-    blocks_.push_back(std::make_unique<XmlElement[]>(kEntriesPerBlock));
+    EntryBlock block = EntryBlockPool::Instance().Take();
+    blocks_.push_back(block ? std::move(block) : EntryBlock(new XmlElement[kEntriesPerBlock]));
     used_in_last_block_ = 0;
   }
   return &blocks_.back()[used_in_last_block_++];
@@ -183,24 +273,32 @@ XmlElement* CXmlElementList::NewEntry() {
 
 void CXmlElementList::AddElement(const char* name, const char* value, const char* attribute_name,
                                  const char* attribute_value) {
+  Append(CutText(name, XmlElement::kNameCapacity), CutText(value, XmlElement::kValueCapacity),
+         CutText(attribute_name, XmlElement::kAttributeNameCapacity),
+         CutText(attribute_value, XmlElement::kAttributeValueCapacity));
+}
+
+void CXmlElementList::Append(std::string_view name, std::string_view value, std::string_view attribute_name,
+                             std::string_view attribute_value) {
   XmlElement* entry = NewEntry();
-  const std::string_view kept_name = CopyCut(entry->name_, name);
-  CopyCut(entry->value_, value);
-  const std::string_view kept_attribute_name = CopyCut(entry->attribute_name_, attribute_name);
-  const std::string_view kept_attribute_value = CopyCut(entry->attribute_value_, attribute_value);
+  WriteField(entry->name_, name);
+  WriteField(entry->value_, value);
+  WriteField(entry->attribute_name_, attribute_name);
+  WriteField(entry->attribute_value_, attribute_value);
   entry->next_ = head_;
   head_ = entry;
   ++size_;
   // The newest entry answers every lookup for its keys.
-  by_name_.Put(entry, kept_name, {});
-  by_attribute_.Put(entry, kept_attribute_name, kept_attribute_value);
-  if (kept_attribute_name == "ID") {
-    const int code = DirectBoxCode(kept_attribute_value);
-    if (code >= 0) {
-      if (boxes_.size() <= static_cast<std::size_t>(code)) boxes_.resize(code + 1, nullptr);
-      boxes_[code] = entry;
-    }
+  by_name_.Put(entry, name, {});
+  const int code = attribute_name == "ID" ? DirectBoxCode(attribute_value) : -1;
+  if (code < 0) {
+    by_attribute_.Put(entry, attribute_name, attribute_value);
+    return;
   }
+  // Box codes mostly come in rising order: grow the table by doubling.
+  if (boxes_.size() <= static_cast<std::size_t>(code))
+    boxes_.resize(std::max(static_cast<std::size_t>(code) + 1, 2 * boxes_.size()), nullptr);
+  boxes_[code] = entry;
 }
 
 const XmlElement* CXmlElementList::FindByName(const char* name) const {
@@ -211,7 +309,9 @@ const XmlElement* CXmlElementList::FindByName(const char* name) const {
 const XmlElement* CXmlElementList::FindByAttribute(const char* attribute_name,
                                                    const char* attribute_value) const {
   if (attribute_name == nullptr || attribute_value == nullptr) return nullptr;
-  return by_attribute_.Find(attribute_name, attribute_value);
+  const int code = std::strcmp(attribute_name, "ID") == 0 ? DirectBoxCode(attribute_value) : -1;
+  if (code < 0) return by_attribute_.Find(attribute_name, attribute_value);
+  return static_cast<std::size_t>(code) < boxes_.size() ? boxes_[code] : nullptr;
 }
 
 const XmlElement* CXmlElementList::FindBox(int box_code) const {
@@ -227,7 +327,7 @@ void CXmlElementList::Clear() {
   boxes_.clear();
   by_name_.Clear();
   by_attribute_.Clear();
-  blocks_.clear();
+  EntryBlockPool::Instance().Give(blocks_);
   used_in_last_block_ = 0;
   head_ = nullptr;
   size_ = 0;
@@ -279,11 +379,11 @@ bool CXmlParser::Parse(const char* text, long length) {
       levels.pop_back();
       continue;
     }
-    const XmlCursor found = level;
+    const std::optional<std::string_view> children = ReportElement(level);
     level.text += level.position;
     level.length -= level.position;
     level.position = 0;
-    ReportElement(found, levels);
+    if (children) BeginLevel(levels, children->data(), static_cast<long>(children->size()));
   }
   return true;
 }
@@ -333,13 +433,11 @@ bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
 
   // The full name, not the cut working text, so that an over-long name still
   // finds its closing tag.
-  std::string closing_tag = "</";
-  closing_tag += RangeText(text, cursor.name_start, cursor.name_end);
-  closing_tag += '>';
-  const std::size_t closing = text.find(closing_tag, close);
+  const std::string_view name = RangeText(text, cursor.name_start, cursor.name_end);
+  const std::size_t closing = FindClosingTag(text, name, close);
   if (closing == std::string_view::npos) return false;
   cursor.closing_start = static_cast<long>(closing);
-  cursor.closing_end = static_cast<long>(closing + closing_tag.size());
+  cursor.closing_end = static_cast<long>(closing + name.size() + 3);
   cursor.content_start = cursor.tag_end + 1;
   cursor.content_end = cursor.closing_start - 1;
 
@@ -348,51 +446,45 @@ bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
   return true;
 }
 
-void CXmlParser::ReportElement(const XmlCursor& cursor, std::vector<XmlCursor>& levels) {
+std::optional<std::string_view> CXmlParser::ReportElement(const XmlCursor& cursor) {
   const std::string_view text(cursor.text, static_cast<std::size_t>(cursor.length));
-  const FixedText<kNameText> name(RangeText(text, cursor.name_start, cursor.name_end));
-  const FixedText<kAttributeText> attributes(RangeText(text, cursor.attribute_start, cursor.attribute_end));
+  const std::string_view name = CutText(RangeText(text, cursor.name_start, cursor.name_end), kNameText);
+  const std::string_view attributes =
+      CutText(RangeText(text, cursor.attribute_start, cursor.attribute_end), kAttributeText);
   const std::string_view content = RangeText(text, cursor.content_start, cursor.content_end);
 
   if (content.find('<') == std::string_view::npos) {
-    ElementFound(name.c_str(), FixedText<kValueText>(content).c_str(), attributes.c_str());
-    return;
+    EntryFound(kFoundElement, name, CutText(content, kValueText), attributes);
+    return std::nullopt;
   }
-  NodeFound(name.c_str(), attributes.c_str());
-  if (StartsWithCdata(content)) {
-    ElementFound(name.c_str(), FixedText<kValueText>(CdataText(content)).c_str(), attributes.c_str());
-  }
-  BeginLevel(levels, content.data(), static_cast<long>(content.size()));
+  EntryFound(kFoundNode, name, {}, attributes);
+  if (StartsWithCdata(content)) EntryFound(kFoundElement, name, CutText(CdataText(content), kValueText), attributes);
+  return content;
 }
 
-void CXmlParser::NodeFound(const char* name, const char* attributes) {
-  if (*name == '\0') return;
-  TraceLine("Found Node: ");
-  TraceLine("name: ", name);
-  if (*attributes != '\0') TraceLine("attributes: ", attributes);
-  AddEntry(name, "", attributes);
-  TraceLine("");
-}
-
-void CXmlParser::ElementFound(const char* name, const char* value, const char* attributes) {
-  if (*name == '\0') return;
-  TraceLine("Found Element: ");
-  TraceLine("name: ", name);
-  if (*value != '\0') TraceLine("value: ", value);
-  if (*attributes != '\0') TraceLine("attributes: ", attributes);
+// An element with children is reported as a node, a leaf or a CDATA text as
+// an element; the value of a node is empty.
+void CXmlParser::EntryFound(std::string_view heading, std::string_view name, std::string_view value,
+                            std::string_view attributes) {
+  if (name.empty()) return;
+  if (trace_ != nullptr) {
+    TraceLine(heading);
+    TraceLine("name: ", name);
+    if (!value.empty()) TraceLine("value: ", value);
+    if (!attributes.empty()) TraceLine("attributes: ", attributes);
+    TraceLine("");
+  }
   AddEntry(name, value, attributes);
-  TraceLine("");
 }
 
 // Splits the attribute text at its first "=": the name before it, the value
-// (quotes kept) after it.
-void CXmlParser::AddEntry(const char* name, const char* value, const char* attributes) {
-  const std::string_view text(attributes);
-  const std::size_t equals = text.find('=');
-  const FixedText<kAttributePartText> attribute_name(text.substr(0, equals));
-  const FixedText<kAttributePartText> attribute_value(
-      equals == std::string_view::npos ? std::string_view() : text.substr(equals + 1));
-  list_->AddElement(name, value, attribute_name.c_str(), attribute_value.c_str());
+// (quotes kept) after it, each cut to its working text.
+void CXmlParser::AddEntry(std::string_view name, std::string_view value, std::string_view attributes) {
+  const std::size_t equals = attributes.find('=');
+  const std::string_view attribute_name = attributes.substr(0, std::min(equals, kAttributePartText - 1));
+  const std::string_view attribute_value =
+      equals == std::string_view::npos ? std::string_view() : attributes.substr(equals + 1, kAttributePartText - 1);
+  list_->Append(name, value, attribute_name, attribute_value);
 }
 
 }  // namespace vordex

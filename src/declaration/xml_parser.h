@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,11 @@
 namespace vordex {
 
 // One entry of the reader's flat list: four fixed-width, NUL-terminated texts.
-class XmlElement {
+// Entries are made by the list only, which writes each text and its
+// terminator; the bytes after a terminator are never written nor read.
+// The short texts and the link come first and an entry starts a cache line,
+// so that a full document's entries are written in three lines each.
+class alignas(64) XmlElement {
  public:
   static constexpr std::size_t kNameCapacity = 50;
   static constexpr std::size_t kValueCapacity = 150;
@@ -26,11 +31,13 @@ class XmlElement {
 
  private:
   friend class CXmlElementList;
-  char name_[kNameCapacity] = {};
-  char value_[kValueCapacity] = {};
-  char attribute_name_[kAttributeNameCapacity] = {};
-  char attribute_value_[kAttributeValueCapacity] = {};
-  XmlElement* next_ = nullptr;
+  XmlElement() {}  // leaves the texts unwritten: a full document has many entries
+
+  char name_[kNameCapacity];
+  char attribute_name_[kAttributeNameCapacity];
+  char attribute_value_[kAttributeValueCapacity];
+  XmlElement* next_;
+  char value_[kValueCapacity];
 };
 
 // The parsed document: entries in reverse document order (newest at the head).
@@ -58,11 +65,13 @@ class CXmlElementList {
 
  private:
   // Maps a key (one or two texts of an entry) to the newest entry with it:
-  // open addressing over a power-of-two table, linear probing.
+  // open addressing over a power-of-two table, linear probing. Each slot keeps
+  // the key's full hash, so that texts are compared only on a likely match.
   class Index {
    public:
-    using Matches = bool (*)(const XmlElement&, std::string_view first, std::string_view second);
-    explicit Index(Matches matches) : matches_(matches) {}
+    // The entry's key texts: their first `first_size` and `second_size` characters.
+    using KeyTexts = std::pair<const char*, const char*> (*)(const XmlElement&);
+    explicit Index(KeyTexts key_texts) : key_texts_(key_texts) {}
     const XmlElement* Find(std::string_view first, std::string_view second) const;
     // Stores `entry` under its key (`first`, `second`: its own texts).
     void Put(XmlElement* entry, std::string_view first, std::string_view second);
@@ -72,22 +81,35 @@ class CXmlElementList {
     struct Slot {
       std::size_t hash = 0;
       XmlElement* entry = nullptr;
+      // Sizes of the key's texts in the entry.
+      unsigned char first_size = 0;
+      unsigned char second_size = 0;
     };
     void Grow();
+    // Whether the slot's entry has the key (`first`, `second`).
+    bool SameKey(const Slot& slot, std::string_view first, std::string_view second) const;
 
-    Matches matches_;
+    KeyTexts key_texts_;
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    Slot* last_put_ = nullptr;  // the slot of the latest Put, while the table stays
   };
 
+  friend class CXmlParser;  // adds the texts it has already cut to fit
+
   XmlElement* NewEntry();
+  // AddElement for texts that fit their fields and hold no zero byte.
+  void Append(std::string_view name, std::string_view value, std::string_view attribute_name,
+              std::string_view attribute_value);
 
   XmlElement* head_ = nullptr;
   std::size_t size_ = 0;
-  // Entries live in blocks that never move.
+  // Entries live in blocks that never move; released blocks are kept for the
+  // lists that follow (see xml_parser.cpp).
   std::vector<std::unique_ptr<XmlElement[]>> blocks_;
   std::size_t used_in_last_block_ = 0;
   Index by_name_;
+  // Entries by attribute, except those that `boxes_` holds.
   Index by_attribute_;
   // Entries whose attribute is ID="N", N written as a box key writes it, by N.
   std::vector<XmlElement*> boxes_;
@@ -139,12 +161,14 @@ class CXmlParser {
   // Finds the next element of the cursor's level from its position and sets
   // the cursor's positions; false when the level holds no further element.
   bool FindNextElement(XmlCursor& cursor) const;
-  // Adds the entries of the element just found; an element with children
-  // opens a level for its content on `levels`.
-  void ReportElement(const XmlCursor& cursor, std::vector<XmlCursor>& levels);
-  void NodeFound(const char* name, const char* attributes);
-  void ElementFound(const char* name, const char* value, const char* attributes);
-  void AddEntry(const char* name, const char* value, const char* attributes);
+  // Adds the entries of the element just found; gives the content of an
+  // element with children, which is scanned as a level of its own.
+  std::optional<std::string_view> ReportElement(const XmlCursor& cursor);
+  // Traces the element found under `heading` and adds its entry; an element
+  // without a name is ignored.
+  void EntryFound(std::string_view heading, std::string_view name, std::string_view value,
+                  std::string_view attributes);
+  void AddEntry(std::string_view name, std::string_view value, std::string_view attributes);
   void TraceLine(std::string_view first, std::string_view second = {});
   void BeginLevel(std::vector<XmlCursor>& levels, const char* text, long length);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -74,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "<R><P><C>1</C></P><S>2</S></R>",
                   {{"S", "2", "", ""}, {"C", "1", "", ""}, {"P", "", "", ""}, {"R", "", "", ""}}},
         ParseCase{"SameNameNestedTakesInnerClosingTag", "<A><A>1</A></A>", {{"A", "", "", ""}}},
+        ParseCase{"ClosingTagOfALongerNameIsNotTheParents",
+                  "<AB> <ABC>1</ABC> <A>2</A> <AB2/> </AB>",
+                  {{"AB2", "", "", ""}, {"A", "2", "", ""}, {"ABC", "1", "", ""}, {"AB", "", "", ""}}},
         ParseCase{"EmptyNameIsIgnored", "<>x</><B>2</B>", {{"B", "2", "", ""}}},
         // Malformed input ends the scan of one level only.
         ParseCase{"NoTag", "just text", {}},
@@ -185,14 +189,20 @@ TEST(CXmlElementListTest, LookupsFindTheLastMatchingElementOfTheDocument) {
 // The lookups must answer exactly as a scan from the head, whatever the mix
 // of repeated names and attributes.
 TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
-  const char* names[] = {"A", "B", "CASILLA", ""};
+  // Runs of one name, as the boxes of a document give, and enough names to
+  // make the index grow in between.
+  std::vector<std::string> names = {"A", "B", "CASILLA", ""};
+  for (int i = 0; i < 200; ++i) names.push_back("N" + std::to_string(i));
   const char* attribute_names[] = {"ID", "id", ""};
   const char* attribute_values[] = {"\"1\"", "\"2\"", "1", "", "\"01\"", "\"0\"", "\"2000000\"", "\"-1\""};
   std::mt19937 random(7);
   CXmlElementList list;
-  for (int i = 0; i < 400; ++i) {
-    const std::string value = std::to_string(i);
-    list.AddElement(names[random() % 4], value.c_str(), attribute_names[random() % 3], attribute_values[random() % 8]);
+  for (int i = 0; i < 2000;) {
+    const std::string& name = names[random() % names.size()];
+    for (int run = 1 + random() % 4; run > 0; --run, ++i) {
+      const std::string value = std::to_string(i);
+      list.AddElement(name.c_str(), value.c_str(), attribute_names[random() % 3], attribute_values[random() % 8]);
+    }
   }
   auto scan = [&](auto matches) -> const XmlElement* {
     for (const XmlElement* e = list.Head(); e != nullptr; e = e->Next()) {
@@ -200,8 +210,9 @@ TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
     }
     return nullptr;
   };
-  for (const char* name : names) {
-    EXPECT_EQ(list.FindByName(name), scan([&](const XmlElement* e) { return std::string(e->GetName()) == name; }));
+  for (const std::string& name : names) {
+    EXPECT_EQ(list.FindByName(name.c_str()), scan([&](const XmlElement* e) { return e->GetName() == name; }))
+        << name;
   }
   for (const char* attribute_name : attribute_names) {
     for (const char* attribute_value : attribute_values) {
@@ -230,6 +241,29 @@ TEST(CXmlElementListTest, AddElementCutsTextsAtTheEntryCapacities) {
   // A lookup by the uncut text cannot match the cut entry.
   EXPECT_EQ(list.FindByName(long_text.c_str()), nullptr);
   EXPECT_EQ(list.FindByName(long_text.substr(0, 49).c_str()), e);
+}
+
+// The memory of released entries is used again: a later list must show its
+// own texts only, whatever longer texts were there before.
+TEST(CXmlElementListTest, ShortTextsAfterLongOnesShowNothingOfThem) {
+  const std::string long_text(300, 'x');
+  constexpr int kEntries = 20000;  // more than one block of entries
+  auto list = std::make_unique<CXmlElementList>();
+  for (int i = 0; i < kEntries; ++i)
+    list->AddElement(long_text.c_str(), long_text.c_str(), long_text.c_str(), long_text.c_str());
+  list.reset();
+
+  CXmlElementList later;
+  for (int i = 0; i < kEntries; ++i) later.AddElement("A", i % 2 == 0 ? "1" : "", "", i % 3 == 0 ? "\"5\"" : "");
+  for (const XmlElement* e = later.Head(); e != nullptr; e = e->Next()) {
+    ASSERT_STREQ(e->GetName(), "A");
+    ASSERT_LE(std::string(e->GetValue()).size(), 1u);
+    ASSERT_STREQ(e->GetAttributeName(), "");
+    ASSERT_LE(std::string(e->GetAttributeValue()).size(), 3u);
+  }
+  EXPECT_EQ(later.FindByName(long_text.substr(0, XmlElement::kNameCapacity - 1).c_str()), nullptr);
+  EXPECT_EQ(later.FindByName("A"), later.Head());
+  EXPECT_EQ(later.FindByAttribute("", "\"5\""), later.Head()->Next());  // entry kEntries - 3
 }
 
 TEST(CXmlElementListTest, ClearEmptiesTheListAndItsLookups) {
