@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
   vordex::RegisterResScheme();
+  // The web engine shares its OpenGL context with the window's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   vordex::CFormularioApp app;
   if (!app.InitInstance()) return 1;

@@ -131,13 +131,6 @@ OutputStatus GeneraArchivo(const DeclarationHandOver& hand_over, UserInterface& 
     ui.ShowMessage(kCaption, "Error:\nNo pudo generarse el archivo de la declaraci\xF3n.");
     return OutputStatus::kNotSealed;
   }
-  if (sealed.size() > kSealedTextCapacity) {
-    ui.ShowMessage(kCaption,
-         "Error:\nNo pudo generarse el archivo de la declaraci\xF3n: sus datos pasan de 174999 caracteres, "
-         "el tama\xF1o m\xE1ximo del archivo.");
-    return OutputStatus::kSealedTooLong;
-  }
-
   MakeDirectoryIfMissing(nit_directory);
   MakeDirectoryIfMissing(form_directory);
 

@@ -32,7 +32,6 @@ enum class OutputStatus {
   kNoDirectory,      // the chosen directory does not exist
   kPathTooLong,      // the file path would pass its capacity
   kNotSealed,        // the document yields no sealed text
-  kSealedTooLong,    // the sealed text would pass its capacity
   kCreateFailed,
   kWriteFailed,
 };
@@ -40,7 +39,6 @@ enum class OutputStatus {
 // Capacities of the declaration output's texts, terminator excluded.
 constexpr std::size_t kNitCapacity = 99;
 constexpr std::size_t kFilePathCapacity = 499;
-constexpr std::size_t kSealedTextCapacity = 174999;
 
 // Asks for the destination directory, makes <dir>/<NIT>/7021, seals the
 // document and writes it there as "ZEP-" + form number, then confirms. Shows

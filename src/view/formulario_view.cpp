@@ -59,7 +59,11 @@ CFormularioView::CFormularioView(QWidget* parent)
   connect(m_web_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     if (!url.isEmpty() && url.scheme() != QLatin1String(kResScheme)) OnInitialUpdate();
   });
-  connect(m_printer, &PagePrinter::Finished, this, [this] { emit StatusMessage(QString()); });
+  connect(m_web_page, &QWebEnginePage::renderProcessTerminated, this, &CFormularioView::OnPageProcessEnded);
+  connect(m_printer, &PagePrinter::Finished, this, [this](bool ok) {
+    emit StatusMessage(QString());
+    if (!ok) m_ui->ShowMessage(kAlertCaption, "Error:\nNo pudo imprimirse el formulario.");
+  });
 }
 
 CFormularioView::~CFormularioView() {
@@ -98,6 +102,16 @@ void CFormularioView::OnLoadFinished(bool ok) {
   m_page_shown = ok;
   m_stack->setCurrentIndex(0);
   emit StatusMessage(QString());
+}
+
+// The engine's page process ran out of memory or was killed: the page is gone,
+// the view shows the blank form again.
+void CFormularioView::OnPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status) {
+  if (status == QWebEnginePage::NormalTerminationStatus) return;
+  OnLoadFinished(false);
+  m_ui->ShowMessage(kAlertCaption,
+                    "Error:\nLa p\xE1gina no pudo mostrarse y se ha cerrado; se muestra el formulario en blanco.");
+  OnInitialUpdate();
 }
 
 void CFormularioView::OnGuardarCopia() { GuardarCopia(m_ultima, *m_ui); }

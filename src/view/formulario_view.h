@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWebEnginePage>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 
 class QStackedWidget;
 class QUrl;
-class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -58,6 +58,7 @@ class CFormularioView : public QWidget {
   void Load(const QUrl& url, bool with_scripts);
   void GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html, const QString& nit);
   void OnLoadFinished(bool ok);
+  void OnPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status);
 
   std::unique_ptr<UserInterface> m_ui;
   CXmlParser m_parser;

@@ -14,9 +14,11 @@ namespace vordex {
 namespace {
 
 // Returns the page's HTML as ASCII (other characters as numeric references),
-// without scripts, with its form fields turned into boxes. Runs in the
-// application's own script world, so it works on pages loaded without scripts.
-constexpr char kPrintCopyScript[] = R"JS((function () {
+// without scripts, with its form fields turned into boxes, and scaled down to
+// the printable width when it is wider (as shown, but whole on the paper).
+// Runs in the application's own script world, so it works on pages loaded
+// without scripts.
+constexpr char kPrintCopyScript[] = R"JS((function (printableWidth) {
   var live = document.querySelectorAll('input, select, textarea');
   var copy = document.documentElement.cloneNode(true);
   var twins = copy.querySelectorAll('input, select, textarea');
@@ -52,11 +54,16 @@ constexpr char kPrintCopyScript[] = R"JS((function () {
   }
   var scripts = copy.querySelectorAll('script');
   for (var s = 0; s < scripts.length; ++s) scripts[s].remove();
+  var width = document.documentElement.scrollWidth;
+  if (width > printableWidth) copy.style.zoom = String(printableWidth / width);
   var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '';
   return (doctype + copy.outerHTML).replace(/[^\x00-\x7F]/gu, function (c) {
     return '&#' + c.codePointAt(0) + ';';
   });
-})())JS";
+})(%1))JS";
+
+// CSS pixels per point.
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 }  // namespace
 
@@ -70,7 +77,9 @@ PagePrinter::~PagePrinter() { delete copy_view_; }
 void PagePrinter::Print(QWebEnginePage* page, std::unique_ptr<QPrinter> printer) {
   if (Busy()) return;
   printer_ = std::move(printer);
-  page->runJavaScript(QString::fromLatin1(kPrintCopyScript), QWebEngineScript::ApplicationWorld,
+  const double printable_width = printer_->pageLayout().paintRect(QPageLayout::Point).width() * kPixelsPerPoint;
+  page->runJavaScript(QString::fromLatin1(kPrintCopyScript).arg(static_cast<int>(printable_width)),
+                      QWebEngineScript::ApplicationWorld,
                       [self = QPointer<PagePrinter>(this)](const QVariant& html) {
                         if (self) self->PrintCopy(html.toString());
                       });
@@ -91,6 +100,7 @@ void PagePrinter::PrintCopy(const QString& html) {
     if (ok) PrintLoadedCopy();
     else Finish(false);
   });
+  connect(copy, &QWebEnginePage::renderProcessTerminated, this, [this] { Finish(false); });
   copy->load(GeneratedPageUrl());
 }
 
@@ -108,8 +118,12 @@ void PagePrinter::PrintLoadedCopy() {
 }
 
 void PagePrinter::Finish(bool ok) {
+  if (!Busy()) return;
   // The copy's page process holds the whole laid-out copy: let it go now.
-  if (copy_view_) copy_view_->deleteLater();
+  if (copy_view_) {
+    copy_view_->page()->disconnect(this);
+    copy_view_->deleteLater();
+  }
   resources_->SetGeneratedPage({});
   printer_.reset();
   emit Finished(ok);

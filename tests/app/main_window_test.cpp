@@ -1,6 +1,7 @@
+#include <signal.h>
+
 #include <QAction>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,7 @@ class MainWindowTest : public QObject {
   void bridgeOffersOnlyGeneraArchivo();
   void alertShowsTheApplicationsOwnDialog();
   void navigationLeavesNotTheResScheme();
+  void endedPageProcessBringsBackTheBlankForm();
   void showsTheAboutBox();
   void printsThePageAsShown();
   void printingWithoutAPageDoesNothing();
@@ -402,7 +404,13 @@ void MainWindowTest::consultarAndModificarShowTheGeneratedPages() {
   // The real file dialog for the choice; the modification page's scripts may
   // alert while it loads.
   View()->SetUserInterface(std::make_unique<QtUserInterface>(View()));
-  AnswerNextDialog<QMessageBox>([](QMessageBox* alert) { alert->buttons().constFirst()->click(); }, false);
+  auto alerts = std::make_shared<QStringList>();
+  AnswerNextDialog<QMessageBox>(
+      [alerts](QMessageBox* alert) {
+        *alerts << alert->text();
+        alert->buttons().constFirst()->click();
+      },
+      false);
 
   struct Case {
     Command command;
@@ -417,7 +425,7 @@ void MainWindowTest::consultarAndModificarShowTheGeneratedPages() {
     });
     QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
     Frame()->Action(c.command)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kLoadTimeout);
+    QTRY_VERIFY2_WITH_TIMEOUT(loaded.count() == 1, qPrintable(*chooser + " " + alerts->join(" / ")), kLoadTimeout);
     QVERIFY(loaded.at(0).at(0).toBool());
 
     QCOMPARE(*chooser, QString("Buscar Archivo|Todos los archivos (*)"));
@@ -583,6 +591,17 @@ void MainWindowTest::navigationLeavesNotTheResScheme() {
                             kLoadTimeout);
 }
 
+void MainWindowTest::endedPageProcessBringsBackTheBlankForm() {
+  ScriptedUserInterface* ui = UseScriptedInterface();
+  Evaluate(Page(), "document.C.c3.value = 'PERDIDO'");
+  QVERIFY(::kill(static_cast<pid_t>(Page()->renderProcessPid()), SIGKILL) == 0);
+  QTRY_COMPARE_WITH_TIMEOUT(ui->messages.size(), std::size_t{1}, kLoadTimeout);
+  QCOMPARE(ui->messages[0].caption, std::string("Vordex7021"));
+  QVERIFY(ui->messages[0].text.find("no pudo mostrarse") != std::string::npos);
+  QTRY_COMPARE_WITH_TIMEOUT(Evaluate(Page(), "document.C && document.C.c3.value"), QVariant(QString()), kLoadTimeout);
+  QCOMPARE(Page()->url(), BlankPageUrl());
+}
+
 void MainWindowTest::showsTheAboutBox() {
   auto seen = std::make_shared<QStringList>();
   AnswerNextDialog<CAboutDlg>([seen](CAboutDlg* dialog) {
@@ -635,6 +654,8 @@ void MainWindowTest::printingWithoutAPageDoesNothing() {
 
 int main(int argc, char* argv[]) {
   vordex::RegisterResScheme();
+  // The web engine shares its OpenGL context with the window's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   vordex::MainWindowTest test;
   return QTest::qExec(&test, argc, argv);

@@ -81,6 +81,8 @@ struct DirectoryCase {
   std::function<std::string(const std::string& root)> nit_directory;
 };
 
+void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
+
 const DirectoryCase kDirectoryCases[] = {
     // The untouched default is the home directory with its "/"; the NIT follows directly.
     {"Default", [](const std::string& root) { return root + "/home/"; },
@@ -188,18 +190,12 @@ TEST_F(DeclarationOutputTest, DocumentWithoutSealedTextIsReportedAndNotWritten) 
   ExpectNothingKept();
 }
 
-TEST_F(DeclarationOutputTest, SealedTextOverItsCapacityIsRefused) {
-  document_ = testing::BuildDeclarationDocument(testing::MakeFilledDeclaration(200));
-  std::string sealed;
-  ASSERT_EQ(SealDeclaration(document_, sealed), 0);
-  ASSERT_GT(sealed.size(), kSealedTextCapacity);
-
-  EXPECT_EQ(Generate(home_), OutputStatus::kSealedTooLong);
-  ExpectOneMessage(kCaption,
-                   "Error:\nNo pudo generarse el archivo de la declaraci\xF3n: sus datos pasan de 174999 caracteres, "
-                   "el tama\xF1o m\xE1ximo del archivo.");
-  EXPECT_TRUE(DirectoryEntries(home_).empty());
-  ExpectNothingKept();
+// The sealed text is sized from the document: the largest declaration the form
+// can hold (1,995 rows in every annex) is written whole.
+TEST_F(DeclarationOutputTest, FullDeclarationIsWrittenWhole) {
+  document_ = testing::BuildDeclarationDocument(testing::MakeFilledDeclaration(1995));
+  ASSERT_EQ(Generate(home_), OutputStatus::kWritten);
+  EXPECT_EQ(Unsealed(ReadWholeFile(last_.archivo)), document_);
 }
 
 TEST_F(DeclarationOutputTest, GeneratingAgainReplacesTheFile) {
