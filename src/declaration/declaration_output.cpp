@@ -1,6 +1,5 @@
 #include "declaration/declaration_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,52 +44,7 @@ void MakeDirectoryIfMissing(const std::string& path) {
   if (!Exists(path)) ::mkdir(path.c_str(), 0777);
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new, empty temporary file in `directory`; -1 when none can be made.
-int CreateTemporaryFile(const std::string& directory, std::string& temporary) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = directory + "/.vordex7021-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
-
-ReplaceResult ReplaceFile(const std::string& path, std::initializer_list<std::string_view> parts) {
-  std::string temporary;
-  const int fd = CreateTemporaryFile(DirectoryOf(path), temporary);
-  if (fd < 0) return ReplaceResult::kCreateFailed;
-  bool written = std::all_of(parts.begin(), parts.end(), [fd](std::string_view part) { return WriteAll(fd, part); });
-  written = ::fsync(fd) == 0 && written;
-  written = ::close(fd) == 0 && written;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return ReplaceResult::kWriteFailed;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return ReplaceResult::kCreateFailed;
-  }
-  return ReplaceResult::kReplaced;
-}
 
 OutputStatus GeneraArchivo(const DeclarationHandOver& hand_over, UserInterface& ui, LastDeclaration& last) {
   if (!IsSafeName(hand_over.nit, kNitCapacity) || !IsSafeName(hand_over.numformulario, kFilePathCapacity)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "declaration/replace_file.h"
 #include "declaration/user_interface.h"
 
 namespace vordex {
@@ -45,12 +46,5 @@ constexpr std::size_t kFilePathCapacity = 499;
 // at most one message. `last` takes the page HTML and the file path once the
 // file is about to be written, whether the write then succeeds or not.
 OutputStatus GeneraArchivo(const DeclarationHandOver& hand_over, UserInterface& ui, LastDeclaration& last);
-
-enum class ReplaceResult { kReplaced, kCreateFailed, kWriteFailed };
-
-// Writes `parts` one after the other into a new file beside `path` and renames
-// it over `path` only when everything was written. On failure the temporary
-// file is removed and an earlier file at `path` stays as it was.
-ReplaceResult ReplaceFile(const std::string& path, std::initializer_list<std::string_view> parts);
 
 }  // namespace vordex

@@ -4,6 +4,7 @@
 add_library(vordex_flows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/open_flow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/declaration_output.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/page_copy.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/page_copy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replace_file.cpp)
 target_include_directories(vordex_flows PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(vordex_flows PUBLIC vordex_pages vordex_declaration vordex_seal)

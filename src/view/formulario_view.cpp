@@ -1,5 +1,6 @@
 #include "view/formulario_view.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,6 +36,10 @@ CFormularioView::CFormularioView(QWidget* parent)
       m_stack(new QStackedWidget(this)),
       m_printer(new PagePrinter(this)) {
   m_profile->installUrlSchemeHandler(kResScheme, m_resources);
+  // The form is set in Verdana; where that face is missing, the engine falls
+  // back to its standard font, which should then be a sans-serif one too.
+  m_web_page->settings()->setFontFamily(QWebEngineSettings::StandardFont,
+                                        QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
   m_web_view->setPage(m_web_page);
   new ExternalBridge(m_web_page, [this](const QString& xml, const QString& numformulario, const QString& html,
                                         const QString& nit) { GeneraArchivo(xml, numformulario, html, nit); });
