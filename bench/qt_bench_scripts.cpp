@@ -36,8 +36,24 @@ constexpr int kFullRows = 1995;
   std::exit(1);
 }
 
-QByteArray ModificationPage(int rows) {
-  const std::string document = vordex::testing::BuildDeclarationDocument(vordex::testing::MakeFilledDeclaration(rows));
+// A full declaration of a manufacturer: every row a production row, so that
+// the page holds it without alerts and leaving a cell checks every row above.
+std::string FullDeclarationDocument() {
+  vordex::testing::TestDeclaration declaration = vordex::testing::MakeFilledDeclaration(kFullRows);
+  declaration.taxpayer_type = "FABRICANTE";
+  for (auto& annex : declaration.annexes) {
+    for (auto& row : annex) {
+      // Each production column and the import column after it.
+      for (int column : {2, 4, 8, 10, 12, 14}) {
+        if (row[1].empty()) std::swap(row[column - 1], row[column]);
+        row[column] = "0";
+      }
+    }
+  }
+  return vordex::testing::BuildDeclarationDocument(declaration);
+}
+
+QByteArray ModificationPage(const std::string& document) {
   vordex::CXmlParser parser;
   parser.SetTrace(nullptr);
   parser.Parse(document.c_str(), static_cast<long>(document.size()));
@@ -52,7 +68,9 @@ PageHarness& FullPage() {
   static std::unique_ptr<PageHarness> harness;
   if (!harness) {
     harness = std::make_unique<PageHarness>();
-    if (!harness->LoadGeneratedPage(ModificationPage(kFullRows))) Fail("full page", harness->last_error());
+    if (!harness->LoadGeneratedPage(ModificationPage(FullDeclarationDocument()))) {
+      Fail("full page", harness->last_error());
+    }
     harness->Eval(QStringLiteral(
         "window.celdasdeprueba = [];"
         "for (var n = 1; n <= 4; n++) for (var r = 1; r <= ANEXO[n]; r++) for (var k = 1; k <= 20; k++)"
@@ -61,43 +79,50 @@ PageHarness& FullPage() {
   return *harness;
 }
 
-// Runs `statement` in the page and reports its duration in milliseconds.
-double TimeInPage(PageHarness& harness, const QString& statement) {
+// Runs `prepare` and then `statement` in the page and reports the duration of
+// `statement` in milliseconds.
+double TimeInPage(PageHarness& harness, const QString& statement, const QString& prepare = {}) {
   const QVariant ms = harness.Eval(
-      QStringLiteral("(function () { var t0 = performance.now(); %1; return performance.now() - t0; })()").arg(statement));
+      QStringLiteral("(function () { %1; var t0 = performance.now(); %2; return performance.now() - t0; })()")
+          .arg(prepare, statement));
   if (!ms.isValid()) Fail("page", harness.last_error());
   return ms.toDouble();
 }
 
-void RunInPage(benchmark::State& state, const QString& statement) {
+void RunInPage(benchmark::State& state, const QString& prepare, const QString& statement) {
   PageHarness& harness = FullPage();
-  for (auto _ : state) state.SetIterationTime(TimeInPage(harness, statement) / 1000.0);
-  harness.page()->ClearRecords();
+  for (auto _ : state) state.SetIterationTime(TimeInPage(harness, statement, prepare) / 1000.0);
+  if (!harness.page()->alerts().isEmpty()) Fail("alert", harness.page()->alerts().join('\n'));
 }
 
 void BM_FloorReadEveryCellById(benchmark::State& state) {
-  RunInPage(state, QStringLiteral(
+  RunInPage(state, {}, QStringLiteral(
                        "var s = 0; for (var n = 1; n <= 4; n++) for (var r = 1; r <= ANEXO[n]; r++)"
                        " for (var k = 1; k <= 20; k++) s += document.getElementById('f' + n + r + 'c' + k).value.length"));
 }
 BENCHMARK(BM_FloorReadEveryCellById)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FloorReadEveryCellByReference(benchmark::State& state) {
-  RunInPage(state, QStringLiteral(
+  RunInPage(state, {}, QStringLiteral(
                        "var s = 0; for (var i = 0; i < celdasdeprueba.length; i++) s += celdasdeprueba[i].value.length"));
 }
 BENCHMARK(BM_FloorReadEveryCellByReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Leaving box 160099 (tax on returns) with a valid value: the five rounds.
+// Leaving box 160099 (tax on returns) after typing a new value into it: the
+// five rounds.
 void BM_LeaveBox(benchmark::State& state) {
-  RunInPage(state, QStringLiteral("document.C.c160099.value = '1.00';"
-                                  " document.C.c160099.dispatchEvent(new FocusEvent('blur'))"));
+  RunInPage(state, QStringLiteral("var campo = document.C.c160099;"
+                                  " campo.value = campo.value == '1.00' ? '2.00' : '1.00';"),
+            QStringLiteral("campo.dispatchEvent(new FocusEvent('blur'))"));
 }
 BENCHMARK(BM_LeaveBox)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Leaving column 18 of the last row of annex 4: every row above it is checked.
+// Leaving column 18 of the last row of annex 4 after typing a new value into
+// it: every row above it is checked, the row and all boxes recomputed.
 void BM_LeaveAnnexCell(benchmark::State& state) {
-  RunInPage(state, QStringLiteral("document.C.f41995c18.dispatchEvent(new FocusEvent('blur'))"));
+  RunInPage(state, QStringLiteral("var campo = document.getElementById('f41995c18');"
+                                  " campo.value = campo.value == '1000.00' ? '2000.00' : '1000.00';"),
+            QStringLiteral("campo.dispatchEvent(new FocusEvent('blur'))"));
 }
 BENCHMARK(BM_LeaveAnnexCell)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -114,22 +139,19 @@ void BM_AddRowsToAnnex(benchmark::State& state) {
 BENCHMARK(BM_AddRowsToAnnex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // "Modificar" of a full declaration: the page generated and loaded until its
-// onload handlers have run.
+// onload handlers have run. The counter onload_ms is the handlers' share.
 void BM_LoadFullModificationPage(benchmark::State& state) {
-  PageHarness harness;
-  const std::string document = vordex::testing::BuildDeclarationDocument(vordex::testing::MakeFilledDeclaration(kFullRows));
+  const std::string document = FullDeclarationDocument();
+  double onload_ms = 0;
   for (auto _ : state) {
+    PageHarness harness;
     const auto start = std::chrono::steady_clock::now();
-    vordex::CXmlParser parser;
-    parser.SetTrace(nullptr);
-    parser.Parse(document.c_str(), static_cast<long>(document.size()));
-    vordex::PageBuffer page;
-    vordex::GeneraPaginaModificacion(*parser.GetList(), page);
-    if (!harness.LoadGeneratedPage(QByteArray(page.c_str(), static_cast<qsizetype>(page.size())))) {
-      Fail("modification page", harness.last_error());
-    }
+    if (!harness.LoadGeneratedPage(ModificationPage(document))) Fail("modification page", harness.last_error());
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    onload_ms += harness.Eval(QStringLiteral("performance.timing.loadEventEnd - performance.timing.loadEventStart"))
+                     .toDouble();
   }
+  state.counters["onload_ms"] = benchmark::Counter(onload_ms, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadFullModificationPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -56,9 +56,18 @@ function formatNumber(number, format) {
 }
 
 // A text already in the form's "0.00" form, which formatting gives back
-// unchanged (short enough to convert to a number and back exactly).
+// unchanged: digits without a leading zero (up to 13, so that the number
+// converts back to the same text), a point and two digits.
 function esdosdecimales(texto) {
-  return typeof texto == "string" && /^(0|[1-9][0-9]{0,12})\.[0-9][0-9]$/.test(texto);
+  if (typeof texto != "string") return false;
+  var largo = texto.length;
+  if (largo < 4 || largo > 16 || texto.charAt(largo - 3) != decpoint) return false;
+  if (texto.charAt(0) == "0" && largo != 4) return false;  // a leading zero only in "0.dd"
+  for (var i = 0; i < largo; i++) {
+    var codigo = texto.charCodeAt(i);
+    if (i != largo - 3 && (codigo < 48 || codigo > 57)) return false;
+  }
+  return true;
 }
 
 // The integer and decimal parts of a text, split at its first point.

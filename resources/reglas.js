@@ -174,10 +174,13 @@ function atributoanexo2() {
 }
 
 // ---------------------------------------------------------------------------
-// Shared arithmetic
+// Taxpayer type and arithmetic
 
+// The type code of c6's value. Within an operation c6 is read once; a write to
+// it makes it read again.
 function tipodecontribuyente() {
-  var tipo = buscacampo("c6").value;
+  var tipo = OPERACION > 0 && TIPOLEIDO !== "" ? TIPOLEIDO : buscacampo("c6").value;
+  if (OPERACION > 0) TIPOLEIDO = tipo;
   tipocontribuyente = tipo == "FABRICANTE" ? 1 : tipo == "IMPORTADOR" ? 2 : tipo == "FABRICANTE / IMPORTADOR" ? 3 : 0;
   return tipocontribuyente;
 }
@@ -247,10 +250,16 @@ function condicion_col2(fila, tabla) {
 // Closing stock: opening + month + returns in - (returns out + own consumption
 // + distribution + exports), never below "0". The columns are those of
 // production (2, 4, 8, 10, 12) or of imports (3, 5, 9, 11, 13).
-function saldofinal(fila, tabla, saldo, entrada, autoconsumo, distribucion, exportacion) {
-  var v = function (k) { return valor(valorcelda(tabla, fila, k)); };
-  var resultado = redondea(v(saldo) + v(entrada) + v(6) - (v(7) + v(autoconsumo) + v(distribucion) + v(exportacion)));
+function saldofinal(fila, tabla, columnas) {
+  var resultado = redondea(numerocelda(tabla, fila, columnas[0]) + numerocelda(tabla, fila, columnas[1]) +
+                           numerocelda(tabla, fila, 6) -
+                           (numerocelda(tabla, fila, 7) + numerocelda(tabla, fila, columnas[2]) +
+                            numerocelda(tabla, fila, columnas[3]) + numerocelda(tabla, fila, columnas[4])));
   return resultado < 0 ? "0" : resultado;
+}
+
+function numerocelda(n, r, k) {
+  return valor(valorcelda(n, r, k));
 }
 
 // The closing stock of a column side for the taxpayer type that declares it
@@ -258,10 +267,10 @@ function saldofinal(fila, tabla, saldo, entrada, autoconsumo, distribucion, expo
 // is entered and not negative.
 function saldoportipo(fila, tabla, propio, columnas) {
   var tipo = tipodecontribuyente();
-  if (tipo == propio) return saldofinal(fila, tabla, columnas[0], columnas[1], columnas[2], columnas[3], columnas[4]);
+  if (tipo == propio) return saldofinal(fila, tabla, columnas);
   if (tipo != 3) return 0;
   var saldo = valorcelda(tabla, fila, columnas[0]);
-  if (saldo != "" && valor(saldo) >= 0) return saldofinal(fila, tabla, columnas[0], columnas[1], columnas[2], columnas[3], columnas[4]);
+  if (saldo != "" && valor(saldo) >= 0) return saldofinal(fila, tabla, columnas);
   return "0";
 }
 

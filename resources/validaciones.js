@@ -30,6 +30,7 @@ function ponvalor(campo, valor, n, r, k) {
   var despues = campo.value;
   if (despues === antes) return;
   CAMBIOS++;
+  if (campo.name == "c6") TIPOLEIDO = "";
   anotaceldaescrita(campo, despues, n, r, k);
 }
 
@@ -58,11 +59,14 @@ function ponestilo(campo, propiedad, valor) {
 // Operations. While an operation runs (a handler and everything it calls),
 // the annex cells' values are read from the page once and kept, together with
 // the annex sums; every write through ponvalor keeps them current. Nothing
-// else can change the page while a handler runs.
+// else can change the page while a handler runs. The arrays of values stay
+// for the next operation to fill again, which then finds the same texts.
 
 var OPERACION = 0;
-var VALORES = [];    // VALORES[n][r][k]: value of cell k of row r of annex n
-var RESUMENES = [];  // RESUMENES[n]: sums of annex n (resumenanexo)
+var VALORES = [];        // VALORES[n][r][k]: value of cell k of row r of annex n
+var VALORESLEIDOS = [];  // VALORESLEIDOS[n]: VALORES[n] holds this operation's values
+var RESUMENES = [];      // RESUMENES[n]: sums of annex n (resumenanexo)
+var TIPOLEIDO = "";      // the value of c6 as last read, "" when not read
 
 function enoperacion(accion) {
   OPERACION++;
@@ -70,8 +74,9 @@ function enoperacion(accion) {
     return accion();
   } finally {
     if (--OPERACION == 0) {
-      VALORES = [];
+      VALORESLEIDOS = [];
       RESUMENES = [];
+      TIPOLEIDO = "";
     }
   }
 }
@@ -85,17 +90,16 @@ function anotaceldaescrita(campo, valor, n, r, k) {
     r = partes[2] * 1;
     k = partes[3] * 1;
   }
-  var valores = VALORES[n];
-  if (valores && valores[r]) valores[r][k] = valor;
+  if (VALORESLEIDOS[n] && VALORES[n][r]) VALORES[n][r][k] = valor;
   RESUMENES[n] = null;
 }
 
 // ---------------------------------------------------------------------------
 // Element references. A lookup by name on a form of thousands of fields walks
-// all of them again after every change of a value, so the named fields are
-// found in one walk of the form once the page is complete, and kept; the annex
-// cells are found by id, kept as one array of cells per row, and found again
-// when the annex's row count changes.
+// all of them again after every change of a value, so the named fields the
+// scripts use are looked up together, once the page is complete, and kept;
+// the annex cells are found by id, kept as one array of cells per row, and
+// found again when the annex's row count changes.
 
 var CAMPOS = null;
 var CASILLAS = [];
@@ -103,9 +107,11 @@ var CELDAS = [];
 
 // A named field of the form other than an annex cell.
 function buscacampo(nombre) {
+  var campo = CAMPOS && CAMPOS[nombre];
+  if (campo) return campo;
   if (document.readyState == "loading") return document.C[nombre];
   if (!CAMPOS) CAMPOS = camposnombrados();
-  var campo = CAMPOS[nombre];
+  campo = CAMPOS[nombre];
   if (!campo) {
     campo = document.C[nombre];
     if (campo) CAMPOS[nombre] = campo;
@@ -129,11 +135,11 @@ function camposnombrados() {
 }
 
 // An inline handler looks a name up on its element, then on the element's
-// form, then on the document. A form of thousands of fields walks all of them
-// again for the first lookup after any value has changed, which made every
-// handler of a full page slow. The elements answer the names of the handler
-// functions themselves, and each box answers its own name (the box handlers
-// pass their box, as in "validaciones(c160082)"), so the lookups end there.
+// form, then on the document, and the form's lookup walks thousands of fields
+// again after any value has changed. So that a handler's names are found on
+// its element, every element answers the names of the handler functions, and
+// each box answers its own name (the box handlers pass their box, as in
+// "validaciones(c160082)"; casilla gives the box its name).
 var FUNCIONESDEPAGINA = ["validaciones", "validacionesobjetoanexo", "poscol", "ValidaSaldo", "EvaluarFila",
                          "Calculos", "nitsinguion", "UCase", "periodo_declarar", "cambiaformulario",
                          "valida_formulario", "valida_c160102", "valida_c160105", "validaarchivoanexo",
@@ -179,7 +185,7 @@ function celdasanexo(n) {
     filas.push(fila);
   }
   CELDAS[n] = filas;
-  VALORES[n] = null;
+  VALORESLEIDOS[n] = false;
   RESUMENES[n] = null;
   return filas;
 }
@@ -190,23 +196,25 @@ function celda(n, r, k) {
 
 function valoresanexo(n) {
   var valores = VALORES[n];
-  if (valores && valores.length == ANEXO[n] + 1) return valores;
+  if (VALORESLEIDOS[n] && valores.length == ANEXO[n] + 1) return valores;
   var filas = celdasanexo(n);
-  valores = [null];
+  if (!valores) valores = VALORES[n] = [null];
+  valores.length = filas.length;
   for (var r = 1; r < filas.length; r++) {
     var fila = filas[r];
-    var texto = [null];
-    for (var k = 1; k < fila.length; k++) texto.push(fila[k].value);
-    valores.push(texto);
+    var textos = valores[r] || (valores[r] = [null]);
+    for (var k = 1; k < fila.length; k++) textos[k] = fila[k].value;
   }
-  VALORES[n] = valores;
+  VALORESLEIDOS[n] = true;
   return valores;
 }
 
 // The value of cell k of row r of annex n.
 function valorcelda(n, r, k) {
-  if (OPERACION > 0) return valoresanexo(n)[r][k];
-  return celda(n, r, k).value;
+  if (OPERACION == 0) return celda(n, r, k).value;
+  var valores = VALORES[n];
+  if (!VALORESLEIDOS[n] || valores.length != ANEXO[n] + 1) valores = valoresanexo(n);
+  return valores[r][k];
 }
 
 // Calls accion(n, r, k, campo) for every cell of every row of every annex.
@@ -223,20 +231,23 @@ function recorreceldas(accion) {
 // The sums of annex n that its subtotal boxes show: suma[k] for columns 2 to
 // 18, the rows' taxes, and for annex 2 the taxes on wines and on ciders.
 function resumenanexo(n) {
-  if (OPERACION > 0 && RESUMENES[n]) return RESUMENES[n];
-  var suma = [];
-  for (var k = 2; k <= 18; k++) suma[k] = 0;
-  var resumen = { suma: suma, impuesto: 0, vinos: 0, sidras: 0 };
-  for (var r = 1; r <= ANEXO[n]; r++) {
-    for (k = 2; k <= 18; k++) suma[k] += valor(valorcelda(n, r, k));
-    var impuesto = impuestofila(valorcelda(n, r, 19), valorcelda(n, r, 18));
-    resumen.impuesto += impuesto;
-    var clase = valorcelda(n, r, 1);
-    if (clase == "VINOS" || clase == "VINO ESPUMOSO" || clase == "VINO VERMOUTH") resumen.vinos += impuesto;
-    else if (clase == "SIDRA") resumen.sidras += impuesto;
-  }
-  if (OPERACION > 0) RESUMENES[n] = resumen;
-  return resumen;
+  return enoperacion(function () {
+    if (RESUMENES[n]) return RESUMENES[n];
+    var filas = valoresanexo(n);
+    var suma = [];
+    for (var k = 0; k <= 18; k++) suma[k] = 0;
+    var impuesto = 0, vinos = 0, sidras = 0;
+    for (var r = 1; r < filas.length; r++) {
+      var fila = filas[r];
+      for (k = 2; k <= 18; k++) suma[k] += valor(fila[k]);
+      var impuestorenglon = impuestofila(fila[19], fila[18]);
+      impuesto += impuestorenglon;
+      var clase = fila[1];
+      if (clase == "VINOS" || clase == "VINO ESPUMOSO" || clase == "VINO VERMOUTH") vinos += impuestorenglon;
+      else if (clase == "SIDRA") sidras += impuestorenglon;
+    }
+    return RESUMENES[n] = { suma: suma, impuesto: impuesto, vinos: vinos, sidras: sidras };
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -346,8 +357,9 @@ function pos(id) {
 }
 
 // Recomputes every box in ascending order: its calculation, then its
-// condition, then two decimals for a non-zero decimal box. No rule reads its
-// own box, so each box is written once with its final text.
+// condition, then two decimals for a non-zero decimal box. The box's text is
+// worked out first and written once; only a calculated value that a condition
+// is about to read is written before it.
 function formulas() {
   for (var i = MINELEMENT; i <= MAXELEMENT; i++) {
     var regla = c[i];
@@ -696,16 +708,20 @@ function calculoanexo(primera, ultima, n) {
       if (reglas[k].formula) calculos[k] = window["calculo_" + reglas[k].columna];
       if (reglas[k].condicion) condiciones[k] = window["condicion_" + reglas[k].columna];
     }
+    var valores = valoresanexo(n);
     for (var i = primera; i <= ultima; i++) {
+      var fila = valores[i];
       for (k = 1; k <= VMAXCOL[n]; k++) {
-        var antes = valorcelda(n, i, k);
+        var antes = fila[k];
         var nuevo = antes;
         if (calculos[k]) {
           nuevo = textode(calculos[k](i, n));
           if (condiciones[k]) ponvalor(celda(n, i, k), nuevo, n, i, k);
         }
         if (condiciones[k]) nuevo = textode(condiciones[k](i, n));
-        if (antes != "" && nuevo * 1 != 0 && reglas[k].decimal) nuevo = textode(formatNumber(nuevo, "0.00"));
+        if (antes != "" && reglas[k].decimal && !esdosdecimales(nuevo) && nuevo * 1 != 0) {
+          nuevo = textode(formatNumber(nuevo, "0.00"));
+        }
         if (nuevo !== antes) ponvalor(celda(n, i, k), nuevo, n, i, k);
       }
     }

@@ -86,6 +86,18 @@ void FormPage::Choose(const QString& name, const QString& value) {
 
 void FormPage::Press(const QString& name) { Eval(QStringLiteral("%1.click();").arg(Field(name))); }
 
+void FormPage::FillRow(int annex, int row, const std::map<int, QString>& cells) {
+  QString js;
+  for (const auto& [column, value] : cells) {
+    js += QStringLiteral("var campo = document.getElementById('%1'); campo.value = %2;").arg(Cell(annex, row, column), Literal(value));
+    if (column == 1) js += QStringLiteral(" campo.dispatchEvent(new Event('change'));");
+    js += QStringLiteral(" campo.dispatchEvent(new FocusEvent('blur'));\n");
+  }
+  Eval(js);
+}
+
+QString FormPage::Focused() { return Eval(QStringLiteral("document.activeElement.name || ''")).toString(); }
+
 QString FormPage::Value(const QString& name) { return Eval(Field(name) + QStringLiteral(".value")).toString(); }
 
 bool FormPage::Disabled(const QString& name) { return Eval(Field(name) + QStringLiteral(".disabled")).toBool(); }

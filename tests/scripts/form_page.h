@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,14 @@ class FormPage {
   // Chooses the option of a select and leaves it (onchange, then onblur).
   void Choose(const QString& name, const QString& value);
   void Press(const QString& name);
+  // Fills a row as a user does: each given cell, in column order, typed (or
+  // chosen, for the class) and left.
+  void FillRow(int annex, int row, const std::map<int, QString>& cells);
 
   QString Value(const QString& name);
   bool Disabled(const QString& name);
+  // The name of the field that has the focus.
+  QString Focused();
   // The values of the fields, in order.
   QStringList Values(const QStringList& names);
   QStringList Row(int annex, int row);
