@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "view/res_scheme.h"
+#include "view/text_conversion.h"
 
 namespace vordex {
 namespace {
@@ -90,7 +91,8 @@ void PagePrinter::PrintCopy(const QString& html) {
     Finish(false);
     return;
   }
-  resources_->SetGeneratedPage(html.toLatin1());
+  const std::string bytes = ToWindows1252(html);
+  resources_->SetGeneratedPage(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   // A view that is never shown: the engine prints on a device through a view.
   copy_view_ = new QWebEngineView;
   auto* copy = new QWebEnginePage(profile_, copy_view_);
