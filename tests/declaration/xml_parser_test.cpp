@@ -42,6 +42,8 @@ struct ParseCase {
   std::vector<Entry> from_head;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.label; }
+
 class ParseEntriesTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseEntriesTest, GivesTheEntriesFromTheHead) {

@@ -97,6 +97,8 @@ struct RefusedCase {
   bool list_replaced;  // the parsed document replaces the earlier list
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 const RefusedCase kRefusedCases[] = {
     {"PlainText", [] { return std::string("NIT 1234567, marzo 2024\r\nno es una declaraci\xF3n\r\n"); },
      "El archivo que se intenta abrir es invalido, no pertenece a una declaraci\xF3n",
@@ -162,6 +164,8 @@ struct AcceptedCase {
   std::function<std::string()> document;
   std::function<std::string(const std::string&)> file_from_sealed;
 };
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
 
 const AcceptedCase kAcceptedCases[] = {
     {"AsWritten", ValidDocument, [](const std::string& s) { return s; }},
