@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 #include "seal/declaration_seal.h"
 #include "support/declaration_generator.h"
 #include "view/formulario_view.h"

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
   libqt6opengl6-dev
   xvfb xauth
+  poppler-utils qt6-translations-l10n
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 
 namespace vordex::cli {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/file_io.h"
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 #include "declaration/xml_parser.h"
 #include "pages/page_buffer.h"
 #include "seal/declaration_seal.h"

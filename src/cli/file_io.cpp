@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "declaration/replace_file.h"
+#include "flows/replace_file.h"
 
 namespace vordex::cli {
 namespace {

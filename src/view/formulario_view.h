@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "declaration/declaration_output.h"
-#include "declaration/open_flow.h"
-#include "declaration/page_copy.h"
-#include "declaration/user_interface.h"
+#include "flows/declaration_output.h"
+#include "flows/open_flow.h"
+#include "flows/page_copy.h"
+#include "flows/user_interface.h"
 #include "declaration/xml_parser.h"
 #include "pages/page_buffer.h"
 

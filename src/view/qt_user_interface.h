@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "declaration/user_interface.h"
+#include "flows/user_interface.h"
 
 namespace vordex {
 

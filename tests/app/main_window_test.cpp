@@ -22,7 +22,7 @@
 #include "app/about_dlg.h"
 #include "app/formulario_app.h"
 #include "app/main_frame.h"
-#include "declaration/user_interface.h"
+#include "flows/user_interface.h"
 #include "gui_support.h"
 #include "scripted_user_interface.h"
 #include "seal/declaration_seal.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 #include "declaration/xml_parser.h"
 #include "pages/page_buffer.h"
 #include "support/declaration_generator.h"

@@ -1,4 +1,4 @@
-#include "declaration/declaration_output.h"
+#include "flows/declaration_output.h"
 
 #include <gtest/gtest.h>
 

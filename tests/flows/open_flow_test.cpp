@@ -1,4 +1,4 @@
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 
 #include <gtest/gtest.h>
 

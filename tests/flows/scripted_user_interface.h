@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/user_interface.h"
+#include "flows/user_interface.h"
 
 namespace vordex::testing {
 

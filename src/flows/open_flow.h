@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "declaration/user_interface.h"
+#include "flows/user_interface.h"
 #include "declaration/xml_parser.h"
 #include "pages/page_buffer.h"
 

@@ -1,4 +1,4 @@
-#include "declaration/open_flow.h"
+#include "flows/open_flow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "declaration/replace_file.h"
+#include "flows/replace_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "declaration/page_copy.h"
+#include "flows/page_copy.h"
 
 #include <string>
 

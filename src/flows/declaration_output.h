@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "declaration/replace_file.h"
-#include "declaration/user_interface.h"
+#include "flows/replace_file.h"
+#include "flows/user_interface.h"
 
 namespace vordex {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "declaration/declaration_output.h"
-#include "declaration/user_interface.h"
+#include "flows/declaration_output.h"
+#include "flows/user_interface.h"
 
 namespace vordex {
 
