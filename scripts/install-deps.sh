@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
-  libqt6opengl6-dev
+  libqt6opengl6-dev libx11-dev
   xvfb xauth
   poppler-utils qt6-translations-l10n
 )

@@ -28,6 +28,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   layout->addWidget(notice, 1, 1);
   layout->addWidget(ok, 0, 2, Qt::AlignTop);
   layout->setHorizontalSpacing(16);
+  // A fixed-size dialog: no resizing, no minimise or maximise button.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 }  // namespace vordex

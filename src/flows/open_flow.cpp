@@ -136,23 +136,32 @@ FlowMessage OpenFailureMessage(OpenStatus status, OpenMode mode) {
                        : "El archivo a modificar no pertenece a una declaraci\xF3n ZEP-7021, verifique";
       break;
   }
-  // Every message of this flow carries the application's title.
-  return {"Vordex7021", text};
+  // Every message of this flow carries the application's title; all but the
+  // form-code message (shown on the view, without an icon) carry the warning icon.
+  return {"Vordex7021", text, status != OpenStatus::kOtherForm};
 }
 
 bool RunOpenFlow(OpenMode mode, UserInterface& ui, CXmlParser& parser, PageBuffer& page) {
   const std::string path = ui.ChooseFile();
   if (path.empty()) return false;
+  return RunOpenFlowOnFile(mode, path, ui, parser, page) == OpenStatus::kOk;
+}
 
+OpenStatus RunOpenFlowOnFile(OpenMode mode, const std::string& path, UserInterface& ui, CXmlParser& parser,
+                             PageBuffer& page) {
   std::string file_text;
   OpenStatus status = OpenStatus::kUnreadable;
   if (LeerArchivo(path, file_text)) {
     status = OpenDeclarationText(file_text, mode, parser, page);
   }
-  if (status == OpenStatus::kOk) return true;
+  if (status == OpenStatus::kOk) return status;
   const FlowMessage message = OpenFailureMessage(status, mode);
-  ui.ShowMessage(message.caption, message.text);
-  return false;
+  if (message.warning) {
+    ui.ShowWarning(message.caption, message.text);
+  } else {
+    ui.ShowMessage(message.caption, message.text);
+  }
+  return status;
 }
 
 }  // namespace vordex

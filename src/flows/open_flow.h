@@ -26,6 +26,7 @@ enum class OpenStatus {
 struct FlowMessage {
   std::string caption;
   std::string text;  // Windows-1252
+  bool warning = false;  // shown with the warning icon
 };
 
 // Reads the file's bytes up to its first zero byte into `text`. False when the
@@ -47,5 +48,10 @@ FlowMessage OpenFailureMessage(OpenStatus status, OpenMode mode);
 // The whole flow: choose a file, read, unseal, parse, check, generate. Shows at
 // most one message. True when `page` holds a page to load into the view.
 bool RunOpenFlow(OpenMode mode, UserInterface& ui, CXmlParser& parser, PageBuffer& page);
+
+// The flow after the choice of the file: `path` read, unsealed, parsed, checked
+// and generated, with the same messages. kOk when `page` holds the page.
+OpenStatus RunOpenFlowOnFile(OpenMode mode, const std::string& path, UserInterface& ui, CXmlParser& parser,
+                             PageBuffer& page);
 
 }  // namespace vordex

@@ -15,6 +15,9 @@ class UserInterface {
   // A modal message with one OK button.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
 
+  // The same message with the warning icon.
+  virtual void ShowWarning(const std::string& caption, const std::string& text) { ShowMessage(caption, text); }
+
   // The "Buscar Archivo" file chooser: the chosen path, or empty when cancelled.
   virtual std::string ChooseFile() = 0;
 

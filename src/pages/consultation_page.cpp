@@ -52,6 +52,8 @@ constexpr std::string_view kPageEnd =
     "</html>\n";
 
 constexpr std::string_view kSpacerRow7 = "<tr><td class='fondo' colspan='7'>&nbsp;</td></tr>\n";
+// The sworn statements, left-aligned over the whole width of their table.
+constexpr std::string_view kSwornStatementsCellFullWidth = "<td colspan='2' class='izq' width='100%'>";
 constexpr std::string_view kSpacerRow2 = "<tr><td class='fondo' width='100%' colspan='2'>&nbsp;</td></tr>\n";
 
 // How a value that is exactly "0" is shown.
@@ -432,7 +434,7 @@ class ConsultationPage {
     page_.Append("<tr>\n");
     while (lines.Next(line)) {
       if (line.starts_with(kSwornStatementsCell)) {
-        page_.Append(kSwornStatementsCellLeft);
+        page_.Append(kSwornStatementsCellFullWidth);
         line.remove_prefix(kSwornStatementsCell.size());
       }
       AppendLine(line);

@@ -1,5 +1,6 @@
 #include "pages/editable_annex_row.h"
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 
@@ -109,7 +110,23 @@ void AppendHandler(PageBuffer& page, int column, std::string_view annex, std::st
   }
 }
 
+constexpr int kProductionColumns[] = {2, 4, 8, 10, 12, 14};
+constexpr int kImportColumns[] = {3, 5, 9, 11, 13, 15};
+
+// The side's entered columns (the closing stock is computed) all hold "0".
+bool AllZero(const AnnexRowValues& values, std::span<const int> columns) {
+  return std::all_of(columns.begin(), columns.end() - 1,
+                     [&values](int column) { return values[column - 1] == "0"; });
+}
+
 }  // namespace
+
+void ShowOwnSideOnly(AnnexRowValues& values) {
+  const bool import_row = AllZero(values, kProductionColumns) && !AllZero(values, kImportColumns);
+  for (int column : import_row ? kProductionColumns : kImportColumns) {
+    if (values[column - 1] == "0") values[column - 1] = {};
+  }
+}
 
 void AppendEditableAnnexRow(PageBuffer& page, int annex, int row, const AnnexRowValues& values) {
   // Cell names: "f" + annex + row, then "c" + column.

@@ -22,6 +22,7 @@ constexpr std::string_view kSelectStart = "<select name='";
 constexpr std::string_view kSelectEnd = "</select>";
 constexpr std::string_view kOptionStart = "<option value='";
 constexpr std::string_view kBoxName = "name='c";
+constexpr std::string_view kManufacturerAndImporter = "FABRICANTE / IMPORTADOR";
 
 // What a select of the page shows: the stored value, and whether that value is
 // added as an option of its own when none of the page's options holds it.
@@ -43,6 +44,10 @@ class ModificationPage {
     nit_ = nit->GetValue();
     name_ = name->GetValue();
     period_ = ReadPeriodStart(period->GetValue());
+    if (period_.month != 0) {
+      month_option_[0] = static_cast<char>('0' + period_.month / 10);
+      month_option_[1] = static_cast<char>('0' + period_.month % 10);
+    }
     taxpayer_type_ = taxpayer_type->GetValue();
 
     page_.Clear();
@@ -107,7 +112,9 @@ class ModificationPage {
 
   std::optional<Choice> ChoiceFor(std::string_view select_rest) const {
     // The month options are "01" to "12": a stored month outside them selects nothing.
-    if (select_rest.starts_with("ctrimestre'")) return Choice{period_.month_text, false};
+    if (select_rest.starts_with("ctrimestre'")) {
+      return Choice{period_.month != 0 ? std::string_view(month_option_, 2) : std::string_view(), false};
+    }
     if (select_rest.starts_with("canio'")) return Choice{period_.year, true};
     if (select_rest.starts_with("c6'")) return Choice{taxpayer_type_, true};
     return std::nullopt;
@@ -187,6 +194,8 @@ class ModificationPage {
     const int rows = CountAnnexRows(list_, annex_);
     AppendFormat(page_, "\t<script language='JavaScript'> VANEXOSINICIALES[%d] = %d; ANEXO[%d]=%d </script>\n", annex_,
                  rows, annex_, rows);
+    // A manufacturer and importer fills each row for one side only.
+    const bool one_side_per_row = taxpayer_type_ == kManufacturerAndImporter;
     AnnexRowValues values;
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= kAnnexColumns; ++column) {
@@ -194,6 +203,7 @@ class ModificationPage {
         if (cell == nullptr) return false;
         values[column - 1] = cell->GetValue();
       }
+      if (one_side_per_row) ShowOwnSideOnly(values);
       AppendEditableAnnexRow(page_, annex_, row, values);
     }
     return true;
@@ -204,6 +214,7 @@ class ModificationPage {
   std::string_view nit_;
   std::string_view name_;
   PeriodStart period_;
+  char month_option_[2] = {};  // the value of the month's option, "01" to "12"
   std::string_view taxpayer_type_;
   std::optional<Choice> choice_;
   bool choice_found_ = false;

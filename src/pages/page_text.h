@@ -28,14 +28,18 @@ class LineReader {
 struct PeriodStart {
   std::string_view year;        // characters 1 to 4 (fewer when the text is shorter)
   std::string_view month_text;  // characters 5 and 6 (fewer when the text is shorter)
-  int month = 0;                // 1 to 12; 0 when month_text is not two digits of a month
+  int month = 0;                // month_text read as a decimal integer when it is 1 to 12; 0 otherwise
 };
 PeriodStart ReadPeriodStart(std::string_view value);
 
+// The usual reading of a decimal integer at the start of `text`: leading
+// blanks, an optional sign, digits up to the first non-digit; 0 without digits.
+int ReadLeadingInteger(std::string_view text);
+
 // The number at the start of `text` (leading blanks skipped, optional sign,
 // digits, optional fraction and exponent), read the same in every locale;
-// 0 when the text does not start with a number or the number is beyond the
-// range of a double.
+// 0 when the text does not start with a number. A number too large for a
+// double reads as an infinity of its sign, one too small as zero.
 double ReadLeadingNumber(std::string_view text);
 
 }  // namespace vordex

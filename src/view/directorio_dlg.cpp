@@ -44,6 +44,10 @@ CDirectorioDlg::CDirectorioDlg(const QString& directorio, QWidget* parent) : QDi
   layout->addLayout(path_row);
   layout->addSpacing(12);
   layout->addLayout(buttons);
+  // A fixed-size dialog: no resizing, no minimise or maximise button.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 QString CDirectorioDlg::Directorio() const { return m_edit->text(); }

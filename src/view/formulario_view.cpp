@@ -8,9 +8,13 @@
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
+#include <algorithm>
+#include <iterator>
 
 #include "view/formulario_page.h"
+#include "view/formulario_web_view.h"
 #include "view/page_printer.h"
 #include "view/qt_user_interface.h"
 #include "view/res_scheme.h"
@@ -22,6 +26,9 @@ namespace {
 
 constexpr char kAlertCaption[] = "Vordex7021";
 
+// The zoom steps of Acercar and Alejar.
+constexpr double kZoomSteps[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+
 }  // namespace
 
 CFormularioView::CFormularioView(QWidget* parent)
@@ -32,7 +39,7 @@ CFormularioView::CFormularioView(QWidget* parent)
       m_resources(new ResSchemeHandler(this)),
       m_web_page(new FormularioPage(
           m_profile, [this](const QString& text) { m_ui->ShowMessage(kAlertCaption, ToWindows1252(text)); }, this)),
-      m_web_view(new QWebEngineView(this)),
+      m_web_view(new FormularioWebView(this)),
       m_stack(new QStackedWidget(this)),
       m_printer(new PagePrinter(this)) {
   m_profile->installUrlSchemeHandler(kResScheme, m_resources);
@@ -54,7 +61,10 @@ CFormularioView::CFormularioView(QWidget* parent)
   layout->addWidget(m_stack);
   setFocusProxy(m_web_view);
 
-  connect(m_web_page, &QWebEnginePage::loadStarted, this, [this] { m_page_shown = false; });
+  connect(m_web_page, &QWebEnginePage::loadStarted, this, [this] {
+    m_page_shown = false;
+    m_web_page->setZoomFactor(m_zoom);
+  });
   connect(m_web_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
     if (percent < 100) emit StatusMessage(FromWindows1252("Cargando la p\xE1gina... %1%").arg(percent));
   });
@@ -88,7 +98,36 @@ void CFormularioView::OnConsultar() { Abrir(OpenMode::kConsultar); }
 void CFormularioView::OnModificar() { Abrir(OpenMode::kModificar); }
 
 void CFormularioView::Abrir(OpenMode mode) {
-  if (RunOpenFlow(mode, *m_ui, m_parser, m_page)) CargarPagina(mode == OpenMode::kModificar);
+  const std::string path = m_ui->ChooseFile();
+  if (!path.empty()) AbrirArchivo(mode, path);
+}
+
+bool CFormularioView::AbrirArchivo(OpenMode mode, const std::string& path) {
+  if (RunOpenFlowOnFile(mode, path, *m_ui, m_parser, m_page) != OpenStatus::kOk) {
+    emit DeclarationFileRefused(FromNativePath(path));
+    return false;
+  }
+  CargarPagina(mode == OpenMode::kModificar);
+  emit DeclarationFileUsed(FromNativePath(path));
+  return true;
+}
+
+void CFormularioView::SetZoom(double factor) {
+  factor = std::clamp(factor, kZoomSteps[0], std::end(kZoomSteps)[-1]);
+  if (factor == m_zoom) return;
+  m_zoom = factor;
+  m_web_page->setZoomFactor(m_zoom);
+  emit ZoomChanged(m_zoom);
+}
+
+void CFormularioView::ZoomIn() {
+  const double* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), m_zoom + 0.001);
+  if (next != std::end(kZoomSteps)) SetZoom(*next);
+}
+
+void CFormularioView::ZoomOut() {
+  const double* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), m_zoom - 0.001);
+  if (next != std::begin(kZoomSteps)) SetZoom(next[-1]);
 }
 
 // A consultation page carries no script and is shown with scripts off.
@@ -104,6 +143,10 @@ void CFormularioView::Load(const QUrl& url, bool with_scripts) {
 }
 
 void CFormularioView::OnLoadFinished(bool ok) {
+  // Pages are reached only through the commands, each with its own settings:
+  // no history entry may bring one back.
+  m_web_page->history()->clear();
+  m_web_page->setZoomFactor(m_zoom);
   m_page_shown = ok;
   m_stack->setCurrentIndex(0);
   emit StatusMessage(QString());
@@ -134,7 +177,9 @@ void CFormularioView::GeneraArchivo(const QString& xml, const QString& numformul
                                     const QString& nit) {
   const std::string texts[] = {ToWindows1252(xml), ToWindows1252(numformulario), ToWindows1252(html),
                                ToWindows1252(nit)};
-  vordex::GeneraArchivo({texts[0], texts[1], texts[2], texts[3]}, *m_ui, m_ultima);
+  if (vordex::GeneraArchivo({texts[0], texts[1], texts[2], texts[3]}, *m_ui, m_ultima) == OutputStatus::kWritten) {
+    emit DeclarationFileUsed(FromNativePath(m_ultima.archivo));
+  }
 }
 
 }  // namespace vordex

@@ -12,6 +12,7 @@
 #include "flows/user_interface.h"
 #include "declaration/xml_parser.h"
 #include "pages/page_buffer.h"
+#include "view/formulario_web_view.h"
 
 class QStackedWidget;
 class QUrl;
@@ -37,6 +38,9 @@ class CFormularioView : public QWidget {
   void OnInitialUpdate();
   void OnConsultar();
   void OnModificar();
+  // Consultar or Modificar of `path` without the file chooser (command line,
+  // a dropped file, the recent files). True when its page is being loaded.
+  bool AbrirArchivo(OpenMode mode, const std::string& path);
   void OnGuardarCopia();
   void OnFilePrint();
 
@@ -44,13 +48,24 @@ class CFormularioView : public QWidget {
   void SetUserInterface(std::unique_ptr<UserInterface> ui);
 
   QWebEnginePage* Page() const;
-  QWebEngineView* WebView() const { return m_web_view; }
+  FormularioWebView* WebView() const { return m_web_view; }
   PagePrinter* Printer() const { return m_printer; }
   const LastDeclaration& Ultima() const { return m_ultima; }
+
+  // The zoom of every page kind, 1 for the form's own size.
+  double Zoom() const { return m_zoom; }
+  void SetZoom(double factor);
+  void ZoomIn();
+  void ZoomOut();
 
  signals:
   // Progress of a page load or of printing; empty when done.
   void StatusMessage(const QString& text);
+  // A declaration file was opened (Consultar, Modificar) or generated.
+  void DeclarationFileUsed(const QString& path);
+  // Opening `path` failed; its message has been shown.
+  void DeclarationFileRefused(const QString& path);
+  void ZoomChanged(double factor);
 
  private:
   void Abrir(OpenMode mode);
@@ -66,11 +81,12 @@ class CFormularioView : public QWidget {
   // m_strHtml and m_strArchivo of the last hand-over.
   LastDeclaration m_ultima;
   bool m_page_shown = false;
+  double m_zoom = 1.0;
 
   QWebEngineProfile* m_profile;
   ResSchemeHandler* m_resources;
   FormularioPage* m_web_page;
-  QWebEngineView* m_web_view;
+  FormularioWebView* m_web_view;
   QStackedWidget* m_stack;
   PagePrinter* m_printer;
 };

@@ -9,14 +9,18 @@
 
 namespace vordex {
 
-void ShowMessageBox(QWidget* parent, const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+void ShowMessageBox(QWidget* parent, const QString& caption, const QString& text, bool warning) {
+  QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 void QtUserInterface::ShowMessage(const std::string& caption, const std::string& text) {
   ShowMessageBox(parent_, FromWindows1252(caption), FromWindows1252(text));
+}
+
+void QtUserInterface::ShowWarning(const std::string& caption, const std::string& text) {
+  ShowMessageBox(parent_, FromWindows1252(caption), FromWindows1252(text), true);
 }
 
 std::string QtUserInterface::ChooseFile() {

@@ -152,6 +152,8 @@ TEST_P(RefusedFileTest, ShowsTheMessageOfEachCommand) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].caption, "Vordex7021");
     EXPECT_EQ(ui_.messages[0].text, mode == OpenMode::kConsultar ? c.consultar_text : c.modificar_text);
+    // The form-code message is the view's own and has no icon; the others warn.
+    EXPECT_EQ(ui_.messages[0].warning, !std::string_view(c.consultar_text).starts_with("Error:\nNo es posible"));
     EXPECT_EQ(EarlierListKept(), !c.list_replaced);
   }
 }
@@ -225,6 +227,7 @@ TEST_F(OpenFlowTest, FileThatCannotBeReadEndsBeforeUnsealing) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].caption, "Vordex7021");
     EXPECT_EQ(ui_.messages[0].text, "Error:\nNo pudo leerse el archivo seleccionado.");
+    EXPECT_TRUE(ui_.messages[0].warning);
     EXPECT_TRUE(EarlierListKept());
   }
 }

@@ -12,7 +12,11 @@
 namespace vordex::testing {
 
 void ScriptedUserInterface::ShowMessage(const std::string& caption, const std::string& text) {
-  messages.push_back({caption, text});
+  messages.push_back({caption, text, false});
+}
+
+void ScriptedUserInterface::ShowWarning(const std::string& caption, const std::string& text) {
+  messages.push_back({caption, text, true});
 }
 
 std::string ScriptedUserInterface::ChooseFile() {

@@ -13,6 +13,7 @@ namespace vordex::testing {
 struct ShownMessage {
   std::string caption;
   std::string text;
+  bool warning = false;
 };
 
 // Answers the flows' questions from a script and records what they showed. A
@@ -27,6 +28,7 @@ class ScriptedUserInterface : public UserInterface {
   void AnswerDirectory(std::optional<std::string> directory) { directories_.push_back(std::move(directory)); }
 
   void ShowMessage(const std::string& caption, const std::string& text) override;
+  void ShowWarning(const std::string& caption, const std::string& text) override;
   std::string ChooseFile() override;
   bool AskDestinationDirectory(std::string& directory) override;
   std::string DefaultDirectory() override { return default_directory_; }

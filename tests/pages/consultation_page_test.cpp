@@ -103,7 +103,7 @@ TEST(ConsultationPage, IsAStaticPageWithTheFormsLayout) {
                        "DETERMINACI\xD3N DEL IMPUESTO A PAGAR",
                        "<!-- FIN RECUADRO NO. 1 -->",
                        "<!-- RECUADRO NO. 2 -->",
-                       "<td colspan='2' class='izq'>A)&nbsp;&nbsp;Los documentos",
+                       "<td colspan='2' class='izq' width='100%'>A)&nbsp;&nbsp;Los documentos",
                        "a requerimiento de la ZEP.<br>\nB)&nbsp;&nbsp;Declaro y juro",
                        "<!-- FIN RECUADRO NO. 2 -->"}));
 }
@@ -164,6 +164,10 @@ TEST(ConsultationPage, ValueToPayOrInFavour) {
       {"  1e2xyz", "+99.5", true},                                      // blanks, exponent, sign, trailing text
       {"abc", "-1", true},                                              // no number reads as 0
       {"abc", "1", false},         {"-0.5", "0", false},
+      // Beyond a double: an infinity of the number's sign; too small: zero.
+      {"1e400", "5", true},        {"-1e400", "5", false},
+      {"5", "1e400", false},       {"5", "-2e999999999999", true},
+      {"1e-400", "-1e-400", true}, {"0.0000001e-400", "1", false},
   };
   for (const Case& c : cases) {
     TestDeclaration declaration;
@@ -212,6 +216,9 @@ TEST(ConsultationPage, PeriodAndFormNumberAsStored) {
   const Case cases[] = {
       {"20160401", "Abril", "2016"}, {"20051201", "Diciembre", "2005"}, {"20401101", "Noviembre", "2040"},
       {"20241301", "13", "2024"},    {"2024001", "00", "2024"},         {"2024&x", "&amp;x", "2024"},
+      // The month is read as a decimal number: blanks, a sign, trailing text.
+      {"2024 401", "Abril", "2024"}, {"20244x01", "Abril", "2024"},    {"2024+401", "Abril", "2024"},
+      {"2024-401", "-4", "2024"},    {"202412", "Diciembre", "2024"},  {"2024x4", "x4", "2024"},
   };
   for (const Case& c : cases) {
     TestDeclaration declaration;

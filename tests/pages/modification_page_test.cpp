@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ TEST(ModificationPage, StoredChoicesAreKept) {
        "FABRICANTE",
        {"<option value='12'>Diciembre</option>\n</select>", "<option value='2024' selected>"},
        2},
+      // The month is read as a decimal number.
+      {"2024 401", "FABRICANTE", {"<option value='04' selected>Abril</option>"}},
+      {"20244x01", "FABRICANTE", {"<option value='04' selected>Abril</option>"}},
+      {"2024+401", "FABRICANTE", {"<option value='04' selected>Abril</option>"}},
+      {"2024-401", "FABRICANTE", {"<option value='2024' selected>"}, 2},
   };
   for (const Case& c : cases) {
     TestDeclaration declaration;
@@ -132,6 +138,51 @@ TEST(ModificationPage, StoredChoicesAreKept) {
   EXPECT_TRUE(InOrder(page.text, {"<option value='OTRAS BEBIDAS FERMENTADAS'>OTRAS BEBIDAS FERMENTADAS</option>\n"
                                   "<option value='SIDRA' selected>SIDRA</option>\n</select>",
                                   "<option value='O&#39;NEIL' selected>O&#39;NEIL</option>\n</select>"}));
+}
+
+// A "FABRICANTE / IMPORTADOR" row shows only its own side: the stored "0" of
+// the other side's cells are shown empty, so that the page's row check passes
+// again without touching anything.
+TEST(ModificationPage, ManufacturerAndImporterRowsShowTheirOwnSide) {
+  auto row_of = [](std::initializer_list<int> filled) {
+    AnnexRow row = NumberedRow("RON", 3, 1);
+    for (int column = 2; column <= 15; ++column) {
+      if (column == 6 || column == 7) continue;
+      if (std::find(filled.begin(), filled.end(), column) == filled.end()) row[column - 1] = "";  // stored as "0"
+    }
+    return row;
+  };
+  struct Case {
+    const char* what;
+    AnnexRow row;
+    std::vector<int> emptied;
+  };
+  const Case cases[] = {
+      {"production row", row_of({2, 4, 8, 10, 12, 14}), {3, 5, 9, 11, 13, 15}},
+      {"import row", row_of({3, 5, 9, 11, 13, 15}), {2, 4, 8, 10, 12, 14}},
+      {"import row with only its opening stock", row_of({3}), {2, 4, 8, 10, 12, 14}},
+      {"nothing on either side: a production row", row_of({}), {3, 5, 9, 11, 13, 15}},
+      {"both sides: a production row, the values kept", row_of({2, 3, 4, 5}), {9, 11, 13, 15}},
+  };
+  for (const Case& c : cases) {
+    for (const char* type : {"FABRICANTE / IMPORTADOR", "FABRICANTE", "IMPORTADOR"}) {
+      TestDeclaration declaration;
+      declaration.taxpayer_type = type;
+      declaration.annexes[2] = {c.row};
+      const GeneratedPage page = Modification(declaration);
+      ASSERT_TRUE(page.ok);
+      const bool split = std::string_view(type) == "FABRICANTE / IMPORTADOR";
+      for (int column = 2; column <= 20; ++column) {
+        const std::string stored = c.row[column - 1].empty() ? "0" : c.row[column - 1];
+        const bool emptied = split && std::find(c.emptied.begin(), c.emptied.end(), column) != c.emptied.end() &&
+                             stored == "0";
+        const std::string name = "f31c" + std::to_string(column);
+        EXPECT_NE(page.text.find("name='" + name + "' id='" + name + "' value='" + (emptied ? "" : stored) + "'"),
+                  std::string::npos)
+            << c.what << ", " << type << ", column " << column;
+      }
+    }
+  }
 }
 
 TEST(ModificationPage, EscapesTheDeclarationsValues) {
