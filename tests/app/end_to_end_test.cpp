@@ -41,14 +41,21 @@ struct Message {
   QString text;
 };
 
-// A manufacturer's first row of an annex, typed cell by cell and left (each
+enum class Side { kProduction, kImport };
+
+// A row of an annex, production or import, typed cell by cell and left (each
 // cell's onblur runs).
-QString FillRowScript(int annex, const QString& beverage, const QString& total) {
-  const std::map<int, QString> cells = {{1, beverage}, {2, "100"}, {4, "50"}, {6, "5"},   {7, "10"},  {8, "20"},
-                                        {10, "30"},    {12, "0"},  {16, "355"}, {17, "10"}, {18, total}};
+QString FillRowScript(int annex, const QString& beverage, const QString& total, int row = 1,
+                      Side side = Side::kProduction) {
+  const std::map<int, QString> cells =
+      side == Side::kProduction
+          ? std::map<int, QString>{{1, beverage}, {2, "100"}, {4, "50"},   {6, "5"},   {7, "10"},  {8, "20"},
+                                   {10, "30"},    {12, "0"},  {16, "355"}, {17, "10"}, {18, total}}
+          : std::map<int, QString>{{1, beverage}, {3, "80"},  {5, "40"},   {6, "2"},   {7, "4"},   {9, "6"},
+                                   {11, "25"},    {13, "1"},  {16, "750"}, {17, "12"}, {18, total}};
   QString js;
   for (const auto& [column, value] : cells) {
-    const QString cell = QStringLiteral("f%1").arg(annex) + QStringLiteral("1c%1").arg(column);
+    const QString cell = QStringLiteral("f%1%2c%3").arg(annex).arg(row).arg(column);
     js += QStringLiteral("var campo = document.getElementById('%1'); campo.value = %2;").arg(cell, JsString(value));
     if (column == 1) js += " campo.dispatchEvent(new Event('change'));";
     js += " campo.dispatchEvent(new FocusEvent('blur'));\n";
@@ -83,6 +90,15 @@ std::string WithoutSerial(std::string document) {
       .toStdString();
 }
 
+// The document without what each Generar draws anew: the form number, box 1
+// and the presentation date.
+std::string WithoutFormNumberAndDate(const std::string& document) {
+  return QString::fromStdString(WithoutSerial(document))
+      .replace(QRegularExpression("<CASILLA ID=\"1\">[^<]*</CASILLA>"), "<CASILLA ID=\"1\"></CASILLA>")
+      .replace(QRegularExpression("<CASILLA ID=\"FECPRE\">[^<]*</CASILLA>"), "<CASILLA ID=\"FECPRE\"></CASILLA>")
+      .toStdString();
+}
+
 }  // namespace
 
 class EndToEndTest : public QObject {
@@ -92,6 +108,8 @@ class EndToEndTest : public QObject {
   void init();
   void cleanup();
   void generarModificarAndTheCopy();
+  void modificarAndGenerarKeepEveryTaxpayerType_data();
+  void modificarAndGenerarKeepEveryTaxpayerType();
 
  private:
   CMainFrame* Frame() const { return app_->MainFrame(); }
@@ -100,6 +118,9 @@ class EndToEndTest : public QObject {
   QString Field(const QString& name) { return Evaluate(Page(), "document.C." + name + ".value").toString(); }
   // Presses "Generar" and waits for the confirmation; the file it names.
   fs::path Generate();
+  // Modificar of `file`, then "Generar" without touching anything: the new
+  // file, or empty when any message but the confirmation came up.
+  fs::path ModifyAndGenerate(const fs::path& file);
 
   std::unique_ptr<CFormularioApp> app_;
   std::unique_ptr<testing::TemporaryDirectory> dir_;
@@ -107,6 +128,7 @@ class EndToEndTest : public QObject {
 };
 
 void EndToEndTest::init() {
+  testing::ClearSettings();
   dir_ = std::make_unique<testing::TemporaryDirectory>();
   app_ = std::make_unique<CFormularioApp>();
   QVERIFY(app_->InitInstance());
@@ -218,9 +240,72 @@ void EndToEndTest::generarModificarAndTheCopy() {
   QCOMPARE(WithoutSerial(UnsealedDocument(modified)), WithoutSerial(document));
 }
 
+fs::path EndToEndTest::ModifyAndGenerate(const fs::path& file) {
+  AnswerNextDialog<QFileDialog>([file](QFileDialog* dialog) {
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
+  Frame()->Action(Command::kFileUpdate)->trigger();
+  if (!QTest::qWaitFor([&] { return loaded.count() == 1; }, kTimeout)) return {};
+  // The page's own start-up may alert (the FABRICANTE / IMPORTADOR notice).
+  QTest::qWait(300);
+  const qsizetype before = messages_->size();
+  const fs::path generated = Generate();
+  if (messages_->size() != before + 1) return {};
+  return generated;
+}
+
+// Generar, then Modificar of that file and Generar twice without touching
+// anything: each time the same declaration but for what Generar draws anew,
+// and no alert on the way.
+void EndToEndTest::modificarAndGenerarKeepEveryTaxpayerType_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("rows");
+  QTest::newRow("FABRICANTE") << "FABRICANTE" << FillRowScript(1, "CERVEZA", "1000") + FillRowScript(3, "RON", "100");
+  QTest::newRow("IMPORTADOR") << "IMPORTADOR"
+                              << FillRowScript(2, "VINOS", "500", 1, Side::kImport) +
+                                     FillRowScript(3, "WHISKY", "200", 1, Side::kImport);
+  QTest::newRow("FABRICANTE / IMPORTADOR")
+      << "FABRICANTE / IMPORTADOR"
+      << FillRowScript(3, "RON", "100") + FillRowScript(3, "WHISKY", "200", 2, Side::kImport) +
+             FillRowScript(1, "CERVEZA", "300", 1, Side::kImport);
+}
+
+void EndToEndTest::modificarAndGenerarKeepEveryTaxpayerType() {
+  QFETCH(QString, type);
+  QFETCH(QString, rows);
+  Evaluate(Page(), EnterScript("c2", "1234560") + EnterScript("c3", "distribuidora") +
+                       "document.C.ctrimestre.value = '04'; document.C.c6.value = " + JsString(type) +
+                       "; document.C.c6.dispatchEvent(new Event('change'));" + EnterScript("canio", "2024") + rows +
+                       "true");
+  QTest::qWait(300);
+  const qsizetype before = messages_->size();
+  const fs::path first = Generate();
+  QVERIFY(!first.empty());
+  QCOMPARE(messages_->size(), before + 1);
+  const std::string document = UnsealedDocument(first);
+  QVERIFY(document.find("<CASILLA ID=\"6\">") != std::string::npos);
+  QVERIFY(document.find(type.toStdString()) != std::string::npos);
+  // The opening stock typed into the rows: production 100, import 80.
+  QCOMPARE(document.find("<![CDATA[100.00]]>") != std::string::npos, type != "IMPORTADOR");
+  QCOMPARE(document.find(">80.00<") != std::string::npos, type != "FABRICANTE");
+
+  fs::path file = first;
+  for (int round = 1; round <= 2; ++round) {
+    file = ModifyAndGenerate(file);
+    if (file.empty()) {
+      for (const Message& message : *messages_) qWarning() << message.caption << message.text.left(120);
+    }
+    QVERIFY(!file.empty());
+    QCOMPARE(WithoutFormNumberAndDate(UnsealedDocument(file)), WithoutFormNumberAndDate(document));
+  }
+}
+
 }  // namespace vordex
 
 int main(int argc, char* argv[]) {
+  const auto settings = vordex::testing::UseTemporarySettings();
   vordex::RegisterResScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);

@@ -1,6 +1,9 @@
 #include "gui_support.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEnginePage>
@@ -8,6 +11,20 @@
 #include <optional>
 
 namespace vordex::testing {
+
+std::unique_ptr<QTemporaryDir> UseTemporarySettings() {
+  auto dir = std::make_unique<QTemporaryDir>();
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir->path()));
+  return dir;
+}
+
+void ClearSettings() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+  QCoreApplication::setApplicationName(QStringLiteral("Vordex7021"));
+  QSettings settings;
+  settings.clear();
+  settings.sync();
+}
 
 QObject* PendingAnswers() {
   static QObject* answers = new QObject(qApp);

@@ -8,10 +8,18 @@
 #include <QWebEngineScript>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QTemporaryDir;
 class QWebEnginePage;
 
 namespace vordex::testing {
+
+// Points the settings at a fresh directory for the life of the result, so that
+// tests never read or change the user's own. Call it before the QApplication exists.
+std::unique_ptr<QTemporaryDir> UseTemporarySettings();
+// Empties the application's settings (window, zoom, recent files).
+void ClearSettings();
 
 // `text` as a JavaScript string literal.
 QString JsString(const QString& text);

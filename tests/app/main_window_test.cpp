@@ -136,6 +136,7 @@ class MainWindowTest : public QObject {
 };
 
 void MainWindowTest::init() {
+  testing::ClearSettings();
   dir_ = std::make_unique<TemporaryDirectory>();
   app_ = std::make_unique<CFormularioApp>();
   QVERIFY(app_->InitInstance());
@@ -213,12 +214,15 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
   QStringList menus;
   for (QAction* menu : Frame()->menuBar()->actions()) {
     QStringList items{menu->text()};
-    for (QAction* item : menu->menu()->actions()) items << (item->isSeparator() ? "-" : item->text());
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isVisible()) items << (item->isSeparator() ? "-" : item->text());
+    }
     menus << items.join('|');
   }
   QCOMPARE(menus, QStringList({
                       "&Archivo|&Nuevo\tCtrl+N|&Consultar\tCtrl+C|&Modificar\tCtrl+M|-|&Imprimir...\tCtrl+I|-|&Salir",
-                      "&Ver|Barra de &herramientas|Barra de &estado",
+                      FromWindows1252("&Ver|Barra de &herramientas|Barra de &estado|-|&Acercar\tCtrl++|"
+                                      "A&lejar\tCtrl+-|&Tama\xF1o normal\tCtrl+0"),
                       "A&cerca de ...|&Acerca de Formulario...",
                   }));
 
@@ -230,9 +234,12 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
   QCOMPARE(Frame()->Action(Command::kAppAbout)->statusTip(),
            FromWindows1252("Muestra informaci\xF3n del programa, n\xFAmero de versi\xF3n y copyright"));
 
+  // The lock-key panes stay empty where the platform cannot tell a lock's state.
   QStringList panes;
   for (QLabel* label : Frame()->statusBar()->findChildren<QLabel*>()) panes << label->text();
-  QCOMPARE(panes, QStringList({"Preparado", "MAY", "NUM", "DESP"}));
+  QCOMPARE(panes, QStringList({"Preparado", "", "", ""}));
+  QCOMPARE(Frame()->LockPanes().size(), std::size_t{3});
+  for (QLabel* pane : Frame()->LockPanes()) QVERIFY(pane->isVisible() && pane->minimumWidth() > 8);
 }
 
 void MainWindowTest::hidesAndShowsTheBars() {
@@ -653,6 +660,7 @@ void MainWindowTest::printingWithoutAPageDoesNothing() {
 }  // namespace vordex
 
 int main(int argc, char* argv[]) {
+  const auto settings = vordex::testing::UseTemporarySettings();
   vordex::RegisterResScheme();
   // The web engine shares its OpenGL context with the window's.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
