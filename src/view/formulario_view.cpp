@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -147,6 +148,9 @@ void CFormularioView::OnLoadFinished(bool ok) {
   // no history entry may bring one back.
   m_web_page->history()->clear();
   m_web_page->setZoomFactor(m_zoom);
+  // The engine brings a page loaded again at its address back to where it was
+  // scrolled; a page shown by a command starts at its top.
+  if (ok) m_web_page->runJavaScript(QStringLiteral("window.scrollTo(0, 0);"), QWebEngineScript::ApplicationWorld);
   m_page_shown = ok;
   m_stack->setCurrentIndex(0);
   emit StatusMessage(QString());

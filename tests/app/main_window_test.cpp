@@ -54,12 +54,13 @@ struct SeenMessage {
   QString caption;
   QString text;
   int buttons = 0;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Reads the next message box and presses its one button.
 void AnswerNextMessage(std::shared_ptr<SeenMessage> seen) {
   AnswerNextDialog<QMessageBox>([seen](QMessageBox* box) {
-    *seen = {box->windowTitle(), box->text(), static_cast<int>(box->buttons().size())};
+    *seen = {box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()), box->icon()};
     box->buttons().constFirst()->click();
   });
 }
@@ -492,6 +493,8 @@ void MainWindowTest::refusedFilesGiveTheirMessages() {
     QCOMPARE(seen->caption, QString("Vordex7021"));
     QCOMPARE(seen->text, expected);
     QCOMPARE(seen->buttons, 1);
+    // The form-code message is the view's own, without an icon; the others warn.
+    QCOMPARE(seen->icon, expected.startsWith("Error:\nNo es posible") ? QMessageBox::NoIcon : QMessageBox::Warning);
     QCOMPARE(Page()->url(), BlankPageUrl());
   }
 }
