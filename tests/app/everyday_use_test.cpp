@@ -40,6 +40,7 @@
 #include "view/qt_user_interface.h"
 #include "view/res_scheme.h"
 #include "view/text_conversion.h"
+#include "x11_keyboard.h"
 
 Q_DECLARE_METATYPE(vordex::CommandLine::Action)
 
@@ -82,6 +83,7 @@ class EverydayUseTest : public QObject {
   void capitalsShowTheirAccentsWhole();
   void qtDialogsSpeakSpanish();
   void dialogsHaveAFixedSize();
+  void lockPanesShowOnlyLocksThatAreOn();
   void droppedFileIsConsulted();
   void recentFilesInArchivo();
 
@@ -529,6 +531,21 @@ void EverydayUseTest::dialogsHaveAFixedSize() {
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     dialog->close();
   }
+}
+
+// "MAY" shows while Caps Lock is on, nothing while it is off; where the
+// platform cannot tell (not X11), the panes stay empty.
+void EverydayUseTest::lockPanesShowOnlyLocksThatAreOn() {
+  Start();
+  const std::vector<QLabel*>& panes = Frame()->LockPanes();
+  QCOMPARE(panes.size(), std::size_t{3});
+  if (!testing::SetCapsLock(true)) {
+    for (QLabel* pane : panes) QCOMPARE(pane->text(), QString());
+    return;
+  }
+  QTRY_COMPARE(panes[0]->text(), QString("MAY"));
+  testing::SetCapsLock(false);
+  QTRY_COMPARE(panes[0]->text(), QString());
 }
 
 // A file dropped on the window is consulted.
