@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -218,10 +219,21 @@ QStringList ModificationFields(ParsedDeclaration& d, const TestDeclaration& decl
     fields[empty] = QString();
   }
   fields["validar"] = "    Generar   ";
+  // A FABRICANTE / IMPORTADOR row shows only its own side: the other side's
+  // stored "0" are empty (an import row has only "0" on the production side).
+  const bool one_side_per_row = d.Box(6) == QLatin1String("FABRICANTE / IMPORTADOR");
   for (int n = 1; n <= 4; ++n) {
     for (int r = 1; r <= static_cast<int>(declaration.annexes[n - 1].size()); ++r) {
+      const auto all_zero = [&](std::initializer_list<int> columns) {
+        return std::all_of(columns.begin(), columns.end(),
+                           [&](int k) { return d.Box(AnnexCellBox(n, r, k)) == QLatin1String("0"); });
+      };
+      const bool import_row = all_zero({2, 4, 8, 10, 12}) && !all_zero({3, 5, 9, 11, 13});
+      const QList<int> other_side = import_row ? QList<int>{2, 4, 8, 10, 12, 14} : QList<int>{3, 5, 9, 11, 13, 15};
       for (int k = 1; k <= kColumns; ++k) {
-        fields[QStringLiteral("f%1%2c%3").arg(n).arg(r).arg(k)] = d.Box(AnnexCellBox(n, r, k));
+        QString value = d.Box(AnnexCellBox(n, r, k));
+        if (one_side_per_row && other_side.contains(k) && value == QLatin1String("0")) value.clear();
+        fields[QStringLiteral("f%1%2c%3").arg(n).arg(r).arg(k)] = value;
       }
     }
     fields[QStringLiteral("renglones%1").arg(n)] = QString();
