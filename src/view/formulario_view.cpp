@@ -118,7 +118,6 @@ void CFormularioView::SetZoom(double factor) {
   if (factor == m_zoom) return;
   m_zoom = factor;
   m_web_page->setZoomFactor(m_zoom);
-  emit ZoomChanged(m_zoom);
 }
 
 void CFormularioView::ZoomIn() {

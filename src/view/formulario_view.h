@@ -65,7 +65,6 @@ class CFormularioView : public QWidget {
   void DeclarationFileUsed(const QString& path);
   // Opening `path` failed; its message has been shown.
   void DeclarationFileRefused(const QString& path);
-  void ZoomChanged(double factor);
 
  private:
   void Abrir(OpenMode mode);

@@ -284,6 +284,8 @@ void EndToEndTest::modificarAndGenerarKeepEveryTaxpayerType() {
   const fs::path first = Generate();
   QVERIFY(!first.empty());
   QCOMPARE(messages_->size(), before + 1);
+  // A generated file heads the recent files of "Archivo".
+  QCOMPARE(Frame()->RecentFiles().value(0), QString::fromStdString(first.string()));
   const std::string document = UnsealedDocument(first);
   QVERIFY(document.find("<CASILLA ID=\"6\">") != std::string::npos);
   QVERIFY(document.find(type.toStdString()) != std::string::npos);
