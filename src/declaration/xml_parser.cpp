@@ -1,5 +1,7 @@
 #include "declaration/xml_parser.h"
 
+#include "declaration/keyed_hash.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -129,18 +131,14 @@ std::string_view CdataText(std::string_view content) {
   return content.substr(kCdataStart.size(), content.size() - kCdataStart.size() - kCdataEndLength);
 }
 
+// The lookup tables' hash: keyed with the process's secret key, so that no
+// document can choose names or attributes that pile up in one place of a table.
 std::size_t KeyHash(std::string_view first, std::string_view second) {
-  // FNV-1a over both texts with a separator, then a final mix so that the low
-  // bits used for the table position depend on every byte.
-  std::uint64_t hash = 14695981039346656037ull;
-  auto add = [&hash](unsigned char byte) { hash = (hash ^ byte) * 1099511628211ull; };
-  for (char c : first) add(static_cast<unsigned char>(c));
-  add(0);
-  for (char c : second) add(static_cast<unsigned char>(c));
-  hash ^= hash >> 32;
-  hash *= 0xd6e8feb86659fd93ull;
-  hash ^= hash >> 32;
-  return static_cast<std::size_t>(hash);
+  SipHasher hasher(ProcessHashKey());
+  hasher.Add(first);
+  hasher.Add(static_cast<unsigned char>(0));
+  hasher.Add(second);
+  return static_cast<std::size_t>(hasher.Finish());
 }
 
 using EntryBlock = std::unique_ptr<XmlElement[]>;
@@ -188,6 +186,163 @@ class EntryBlockPool {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// XmlClosingTags
+
+// The closing tags of a document, found in one pass, so that every element's
+// closing tag is found without searching the text again: searching each
+// element's content takes time in the square of the nesting depth.
+//
+// A closing tag "</N>" of an element is searched for by the element's name N,
+// which never holds a ">" (the start tag ends at its first ">"). So each "</"
+// at position p can only be the closing tag of the name that runs from p + 2
+// to the next ">": one candidate per "</". Candidates are grouped by a
+// polynomial hash of that name (modulo 2^61 - 1, with a secret base, so that
+// no document can choose names that share a hash); the names of all
+// candidates ending at one ">" are suffixes of the same text and are hashed
+// together from that ">" backwards, so the pass is linear in the document.
+//
+// Elements are met in document order, so the searches of one name start ever
+// later: each group keeps the first candidate not yet passed.
+class XmlClosingTags {
+ public:
+  static constexpr std::size_t kFallBack = static_cast<std::size_t>(-2);
+
+  explicit XmlClosingTags(std::string_view document);
+
+  // Position of the first "</name>" that starts at or after `from` and ends at
+  // or before `end` (positions in the document); npos when there is none;
+  // kFallBack when this index cannot answer (the caller searches the text).
+  std::size_t Find(std::string_view name, std::size_t from, std::size_t end);
+
+ private:
+  static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
+  static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+  static constexpr std::uint32_t kPassed = kNone - 1;  // a group whose candidates are all passed
+
+  struct Group {
+    std::uint64_t hash = 0;
+    std::uint32_t first = kNone;  // the first candidate not yet passed, kPassed; kNone: a free place
+    std::uint32_t last = kNone;
+  };
+
+  static std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    std::uint64_t sum = static_cast<std::uint64_t>(product & kModulus) + static_cast<std::uint64_t>(product >> 61);
+    if (sum >= kModulus) sum -= kModulus;
+    return sum;
+  }
+  // A byte's digit: 1..256, so that leading zero bytes still count.
+  static std::uint64_t Digit(char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)) + 1; }
+  std::uint64_t NameHash(std::string_view name) const;
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> (64 - table_bits_));
+  }
+  Group* FindGroup(std::uint64_t hash);
+  void Add(std::uint32_t position, std::uint64_t hash);
+  void Grow();
+
+  std::string_view document_;
+  std::uint64_t base_;
+  bool usable_ = true;  // false for documents whose positions do not fit 32 bits
+  std::vector<std::uint32_t> position_;  // of each candidate, in the order found
+  std::vector<std::uint32_t> next_;      // the next candidate of the same name, or kNone
+  std::vector<Group> groups_;            // open addressing, linear probing
+  std::size_t group_count_ = 0;
+  int table_bits_ = 0;
+  std::size_t last_from_ = 0;
+};
+
+XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) {
+  base_ = (ProcessHashKey().k1 % (kModulus - 1024)) + 512;
+  if (document.size() >= kPassed) {
+    usable_ = false;
+    return;
+  }
+  table_bits_ = 6;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  std::size_t segment_start = 0;  // just after the previous ">"
+  for (;;) {
+    const void* found = std::memchr(document.data() + segment_start, '>', document.size() - segment_start);
+    if (found == nullptr) break;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - document.data());
+    // Names document[i, close) for i from close down to segment_start + 2,
+    // each hashed from the one after it.
+    std::uint64_t hash = 0;
+    std::uint64_t power = 1;
+    for (std::size_t i = close;; --i) {
+      if (i < close) {
+        hash += MultiplyModulo(Digit(document[i]), power);
+        if (hash >= kModulus) hash -= kModulus;
+        power = MultiplyModulo(power, base_);
+      }
+      if (i < segment_start + 2) break;
+      if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+    }
+    segment_start = close + 1;
+  }
+  // Candidates are found by ">" and, before each ">", backwards; the
+  // candidates of one name all stand before different ">", so each group's
+  // chain is in document order.
+}
+
+std::uint64_t XmlClosingTags::NameHash(std::string_view name) const {
+  std::uint64_t hash = 0;
+  for (const char c : name) {
+    hash = MultiplyModulo(hash, base_) + Digit(c);
+    if (hash >= kModulus) hash -= kModulus;
+  }
+  return hash;
+}
+
+XmlClosingTags::Group* XmlClosingTags::FindGroup(std::uint64_t hash) {
+  const std::size_t mask = groups_.size() - 1;
+  for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+    Group& group = groups_[i];
+    if (group.first == kNone || group.hash == hash) return &group;
+  }
+}
+
+void XmlClosingTags::Add(std::uint32_t position, std::uint64_t hash) {
+  if (2 * (group_count_ + 1) > groups_.size()) Grow();
+  const std::uint32_t candidate = static_cast<std::uint32_t>(position_.size());
+  position_.push_back(position);
+  next_.push_back(kNone);
+  Group& group = *FindGroup(hash);
+  if (group.first == kNone) {
+    group = Group{hash, candidate, candidate};
+    ++group_count_;
+  } else {
+    next_[group.last] = candidate;
+    group.last = candidate;
+  }
+}
+
+void XmlClosingTags::Grow() {
+  std::vector<Group> old = std::move(groups_);
+  ++table_bits_;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  for (const Group& group : old) {
+    if (group.first != kNone) *FindGroup(group.hash) = group;
+  }
+}
+
+std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::size_t end) {
+  if (!usable_ || from < last_from_) return kFallBack;
+  last_from_ = from;
+  Group& group = *FindGroup(NameHash(name));
+  if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
+  std::uint32_t candidate = group.first;
+  while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
+  group.first = candidate == kNone ? kPassed : candidate;
+  if (candidate == kNone) return std::string_view::npos;
+  const std::size_t at = position_[candidate];
+  if (at + name.size() + 3 > end) return std::string_view::npos;
+  // The hash only groups names: confirm the text itself.
+  if (document_.compare(at + 2, name.size(), name) != 0 || document_[at + 2 + name.size()] != '>') return kFallBack;
+  return at;
+}
 
 // ---------------------------------------------------------------------------
 // CXmlElementList
@@ -361,6 +516,7 @@ bool CXmlParser::Parse(const char* text, long length) {
   if (text == nullptr || length < 1) return false;
   if (!list_) list_ = std::make_unique<CXmlElementList>();
   text_.assign(text, static_cast<std::size_t>(length));
+  closing_tags_ = std::make_unique<XmlClosingTags>(text_);
 
   TraceLine("----- parse document -----");
   TraceLine(text_.c_str());
@@ -385,6 +541,7 @@ bool CXmlParser::Parse(const char* text, long length) {
     level.position = 0;
     if (children) BeginLevel(levels, children->data(), static_cast<long>(children->size()));
   }
+  closing_tags_.reset();
   return true;
 }
 
@@ -399,7 +556,7 @@ void CXmlParser::BeginLevel(std::vector<XmlCursor>& levels, const char* text, lo
   cursor.position = 0;
 }
 
-bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
+bool CXmlParser::FindNextElement(XmlCursor& cursor) {
   const std::string_view text(cursor.text, static_cast<std::size_t>(cursor.length));
   const long p = cursor.position;
   cursor.tag_start = cursor.tag_end = cursor.closing_start = cursor.closing_end = p;
@@ -434,7 +591,13 @@ bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
   // The full name, not the cut working text, so that an over-long name still
   // finds its closing tag.
   const std::string_view name = RangeText(text, cursor.name_start, cursor.name_end);
-  const std::size_t closing = FindClosingTag(text, name, close);
+  const std::size_t offset = static_cast<std::size_t>(cursor.text - text_.data());
+  std::size_t closing = closing_tags_->Find(name, offset + close, offset + text.size());
+  if (closing == XmlClosingTags::kFallBack) {
+    closing = FindClosingTag(text, name, close);
+  } else if (closing != std::string_view::npos) {
+    closing -= offset;
+  }
   if (closing == std::string_view::npos) return false;
   cursor.closing_start = static_cast<long>(closing);
   cursor.closing_end = static_cast<long>(closing + name.size() + 3);

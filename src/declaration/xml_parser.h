@@ -140,6 +140,8 @@ struct XmlCursor {
   long content_end = -1;
 };
 
+class XmlClosingTags;
+
 // The program's own non-validating XML scanner. Writes a trace of its work to
 // the trace stream (standard output unless set otherwise; nullptr: no trace).
 class CXmlParser {
@@ -160,7 +162,7 @@ class CXmlParser {
  private:
   // Finds the next element of the cursor's level from its position and sets
   // the cursor's positions; false when the level holds no further element.
-  bool FindNextElement(XmlCursor& cursor) const;
+  bool FindNextElement(XmlCursor& cursor);
   // Adds the entries of the element just found; gives the content of an
   // element with children, which is scanned as a level of its own.
   std::optional<std::string_view> ReportElement(const XmlCursor& cursor);
@@ -175,6 +177,8 @@ class CXmlParser {
   std::unique_ptr<CXmlElementList> list_;
   std::ostream* trace_;
   std::string text_;
+  // Where the closing tags of `text_` stand, by name (see xml_parser.cpp).
+  std::unique_ptr<XmlClosingTags> closing_tags_;
 };
 
 }  // namespace vordex
