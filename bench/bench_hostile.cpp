@@ -112,11 +112,14 @@ const Input& SealedInput(const std::string& kind, int megabytes) {
 
 void BM_Verify(benchmark::State& state, const std::string& kind, int megabytes) {
   const Input& input = SealedInput(kind, megabytes);
+  std::size_t entries = 0;
   for (auto _ : state) {
     vordex::CXmlParser parser;
     parser.SetTrace(nullptr);
     benchmark::DoNotOptimize(vordex::UnsealAndCheck(input.sealed, parser));
+    entries = parser.GetList()->Size();
   }
+  state.counters["entries"] = static_cast<double>(entries);
   state.counters["document_MB"] = static_cast<double>(input.document_size) / 1e6;
   state.counters["sealed_MB"] = static_cast<double>(input.sealed.size()) / 1e6;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.sealed.size()));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include <sanitizer/asan_interface.h>
@@ -201,7 +202,8 @@ class EntryBlockPool {
 // polynomial hash of that name (modulo 2^61 - 1, with a secret base, so that
 // no document can choose names that share a hash); the names of all
 // candidates ending at one ">" are suffixes of the same text and are hashed
-// together from that ">" backwards, so the pass is linear in the document.
+// together from that ">" back to the first "</" before it, so the pass is
+// linear in the document.
 //
 // Elements are met in document order, so the searches of one name start ever
 // later: each group keeps the first candidate not yet passed.
@@ -233,8 +235,14 @@ class XmlClosingTags {
     if (sum >= kModulus) sum -= kModulus;
     return sum;
   }
-  // A byte's digit: 1..256, so that leading zero bytes still count.
-  static std::uint64_t Digit(char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)) + 1; }
+  // The hash of a name is the sum of its bytes' digits (1..256, so that zero
+  // bytes count) times powers of the base, the first byte's power 0: the
+  // hash of a name with `c` put in front of it.
+  std::uint64_t Next(std::uint64_t hash, char c) const {
+    std::uint64_t next = MultiplyModulo(hash, base_) + static_cast<unsigned char>(c) + 1;
+    if (next >= kModulus) next -= kModulus;
+    return next;
+  }
   std::uint64_t NameHash(std::string_view name) const;
   std::size_t Home(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> (64 - table_bits_));
@@ -267,18 +275,27 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
     const void* found = std::memchr(document.data() + segment_start, '>', document.size() - segment_start);
     if (found == nullptr) break;
     const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - document.data());
-    // Names document[i, close) for i from close down to segment_start + 2,
-    // each hashed from the one after it.
-    std::uint64_t hash = 0;
-    std::uint64_t power = 1;
-    for (std::size_t i = close;; --i) {
-      if (i < close) {
-        hash += MultiplyModulo(Digit(document[i]), power);
-        if (hash >= kModulus) hash -= kModulus;
-        power = MultiplyModulo(power, base_);
+    // The first "</" before this ">": the names of the candidates are the
+    // texts from each "</" on to the ">".
+    std::size_t first = close;
+    for (std::size_t at = segment_start; at + 1 < close;) {
+      const void* open = std::memchr(document.data() + at, '<', close - 1 - at);
+      if (open == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(open) - document.data());
+      if (document[at + 1] == '/') {
+        first = at;
+        break;
       }
-      if (i < segment_start + 2) break;
-      if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+      ++at;
+    }
+    if (first < close) {
+      // Each name's hash from the one after it, walking back from the ">".
+      std::uint64_t hash = 0;
+      for (std::size_t i = close;; --i) {
+        if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+        if (i - 2 == first) break;
+        hash = Next(hash, document[i - 1]);
+      }
     }
     segment_start = close + 1;
   }
@@ -289,10 +306,7 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
 
 std::uint64_t XmlClosingTags::NameHash(std::string_view name) const {
   std::uint64_t hash = 0;
-  for (const char c : name) {
-    hash = MultiplyModulo(hash, base_) + Digit(c);
-    if (hash >= kModulus) hash -= kModulus;
-  }
+  for (auto it = name.rbegin(); it != name.rend(); ++it) hash = Next(hash, *it);
   return hash;
 }
 
@@ -349,8 +363,8 @@ std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::s
 
 bool CXmlElementList::Index::SameKey(const Slot& slot, std::string_view first, std::string_view second) const {
   if (slot.first_size != first.size() || slot.second_size != second.size()) return false;
-  const auto [entry_first, entry_second] = key_texts_(*slot.entry);
-  return std::string_view(entry_first, first.size()) == first && std::string_view(entry_second, second.size()) == second;
+  const std::string_view key(keys_.data() + slot.key_at, first.size() + second.size());
+  return key.substr(0, first.size()) == first && key.substr(first.size()) == second;
 }
 
 const XmlElement* CXmlElementList::Index::Find(std::string_view first, std::string_view second) const {
@@ -376,7 +390,11 @@ void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std:
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.entry == nullptr) {
-      slot = Slot{hash, entry, static_cast<unsigned char>(first.size()), static_cast<unsigned char>(second.size())};
+      if (keys_.size() + first.size() + second.size() > UINT32_MAX) throw std::bad_alloc();
+      slot = Slot{hash, entry, static_cast<std::uint32_t>(keys_.size()), static_cast<unsigned char>(first.size()),
+                  static_cast<unsigned char>(second.size())};
+      keys_.append(first);
+      keys_.append(second);
       ++used_;
       last_put_ = &slot;
       return;
@@ -405,15 +423,13 @@ void CXmlElementList::Index::Grow() {
 void CXmlElementList::Index::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
+  keys_.clear();
+  keys_.shrink_to_fit();
   used_ = 0;
   last_put_ = nullptr;
 }
 
-CXmlElementList::CXmlElementList()
-    : by_name_([](const XmlElement& e) { return std::pair<const char*, const char*>(e.name_, ""); }),
-      by_attribute_([](const XmlElement& e) {
-        return std::pair<const char*, const char*>(e.attribute_name_, e.attribute_value_);
-      }) {}
+CXmlElementList::CXmlElementList() = default;
 
 CXmlElementList::~CXmlElementList() { Clear(); }
 
@@ -526,34 +542,39 @@ bool CXmlParser::Parse(const char* text, long length) {
 
   // The levels of the document are scanned with an explicit stack, so that
   // deep nesting cannot exhaust the call stack. Each level goes on with its
-  // next sibling once the levels below it are finished.
-  std::vector<XmlCursor> levels;
-  BeginLevel(levels, text_.data(), length);
+  // next sibling once the levels below it are finished. The stack keeps only
+  // where each level goes on; one cursor, the first level's, scans them all.
+  std::vector<Level> levels;
+  XmlCursor cursor = BeginLevel(levels, text_.data(), length);
   while (!levels.empty()) {
-    XmlCursor& level = levels.back();
-    if (level.text == nullptr || level.length < 1 || !FindNextElement(level)) {
+    Level& level = levels.back();
+    cursor.text = level.first;
+    cursor.length = level.second;
+    cursor.position = 0;
+    if (cursor.text == nullptr || cursor.length < 1 || !FindNextElement(cursor)) {
       levels.pop_back();
       continue;
     }
-    const std::optional<std::string_view> children = ReportElement(level);
-    level.text += level.position;
-    level.length -= level.position;
-    level.position = 0;
+    const std::optional<std::string_view> children = ReportElement(cursor);
+    level.first += cursor.position;
+    level.second -= cursor.position;
     if (children) BeginLevel(levels, children->data(), static_cast<long>(children->size()));
   }
   closing_tags_.reset();
   return true;
 }
 
-void CXmlParser::BeginLevel(std::vector<XmlCursor>& levels, const char* text, long length) {
-  XmlCursor& cursor = levels.emplace_back();
+XmlCursor CXmlParser::BeginLevel(std::vector<Level>& levels, const char* text, long length) {
+  XmlCursor cursor;  // takes the level's number
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
   TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
   TraceLine("");
+  levels.emplace_back(text, length);
   cursor.text = text;
   cursor.length = length;
   cursor.position = 0;
+  return cursor;
 }
 
 bool CXmlParser::FindNextElement(XmlCursor& cursor) {
@@ -591,12 +612,20 @@ bool CXmlParser::FindNextElement(XmlCursor& cursor) {
   // The full name, not the cut working text, so that an over-long name still
   // finds its closing tag.
   const std::string_view name = RangeText(text, cursor.name_start, cursor.name_end);
-  const std::size_t offset = static_cast<std::size_t>(cursor.text - text_.data());
-  std::size_t closing = closing_tags_->Find(name, offset + close, offset + text.size());
-  if (closing == XmlClosingTags::kFallBack) {
-    closing = FindClosingTag(text, name, close);
-  } else if (closing != std::string_view::npos) {
-    closing -= offset;
+  // A leaf's closing tag is mostly at the first "<" after its start tag, the
+  // earliest place any closing tag can stand; otherwise the closing tags of
+  // the document tell.
+  std::size_t closing = text.find('<', close);
+  const std::size_t tag_size = name.size() + 3;
+  if (closing == std::string_view::npos || text.size() - closing < tag_size || text[closing + 1] != '/' ||
+      text[closing + tag_size - 1] != '>' || text.compare(closing + 2, name.size(), name) != 0) {
+    const std::size_t offset = static_cast<std::size_t>(cursor.text - text_.data());
+    closing = closing_tags_->Find(name, offset + close, offset + text.size());
+    if (closing == XmlClosingTags::kFallBack) {
+      closing = FindClosingTag(text, name, close);
+    } else if (closing != std::string_view::npos) {
+      closing -= offset;
+    }
   }
   if (closing == std::string_view::npos) return false;
   cursor.closing_start = static_cast<long>(closing);
