@@ -87,17 +87,6 @@ void SipHasher::Add(std::string_view bytes) {
   }
 }
 
-void SipHasher::AddWord(std::uint64_t word) {
-  if (tail_size_ == 0) {
-    total_size_ += 8;
-    Compress(word);
-    return;
-  }
-  char bytes[8];
-  for (int b = 0; b < 8; ++b) bytes[b] = static_cast<char>(word >> (8 * b));
-  Add(std::string_view(bytes, 8));
-}
-
 std::uint64_t SipHasher::Finish() const {
   std::uint64_t v0 = v0_, v1 = v1_, v2 = v2_, v3 = v3_;
   const std::uint64_t last = tail_ | (total_size_ << 56);

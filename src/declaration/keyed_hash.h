@@ -20,7 +20,6 @@ class SipHasher {
   explicit SipHasher(const SipKey& key, int word_rounds = 1, int final_rounds = 3);
   void Add(std::string_view bytes);
   void Add(unsigned char byte) { Add(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
-  void AddWord(std::uint64_t word);  // eight bytes, least significant first
   std::uint64_t Finish() const;
 
  private:

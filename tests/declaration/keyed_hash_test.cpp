@@ -46,10 +46,6 @@ TEST(KeyedHashTest, PiecesHashAsTheirConcatenation) {
     hasher.Add(std::string_view(message).substr(cut));
     EXPECT_EQ(hasher.Finish(), whole) << "cut at " << cut;
   }
-  SipHasher words(kCountingKey);
-  words.AddWord(0x0706050403020100ull);
-  words.Add(std::string_view(message).substr(8));
-  EXPECT_EQ(words.Finish(), whole);
 }
 
 TEST(KeyedHashTest, TheKeyChangesEveryValue) {
