@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/formulario_app.h"
+#include "flows/replace_file.h"
 #include "view/res_scheme.h"
 
 namespace {
@@ -18,6 +19,7 @@ int WritePdf(const vordex::CommandLine&) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  vordex::IgnoreFileSizeSignal();
   const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "Vordex7021";
   const vordex::CommandLine command_line = vordex::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command_line.action) {

@@ -38,10 +38,20 @@ struct QuietParser {
   CXmlParser parser;
 };
 
+// Why a declaration file could not be read.
+std::string ReadFailureText(ReadFailure failure) {
+  switch (failure) {
+    case ReadFailure::kTooLarge: return "file too large";
+    case ReadFailure::kNotRegular: return "not a regular file";
+    default: return "the file cannot be read";
+  }
+}
+
 // Why a declaration file is not valid, or an empty text when it is.
 std::string CheckFile(const std::string& path) {
   std::string text;
-  if (!LeerArchivo(path, text)) return "the file cannot be read";
+  ReadFailure failure = ReadFailure::kNone;
+  if (!LeerArchivo(path, text, &failure)) return ReadFailureText(failure);
   QuietParser quiet;
   int unseal_result = kUnsealOk;
   switch (UnsealAndCheck(text, quiet.parser, &unseal_result)) {
@@ -140,8 +150,9 @@ int RunSeal(const Arguments& args) {
 int RunUnseal(const Arguments& args) {
   const std::string& path = args.operands.front();
   std::string text;
-  if (!LeerArchivo(path, text)) {
-    ReportError("cannot read " + path);
+  ReadFailure failure = ReadFailure::kNone;
+  if (!LeerArchivo(path, text, &failure)) {
+    ReportError("cannot read " + path + ": " + ReadFailureText(failure));
     return 1;
   }
   std::string unsealed;
@@ -183,7 +194,12 @@ int RunPage(const Arguments& args) {
   OpenStatus status = OpenStatus::kUnreadable;
   QuietParser quiet;
   PageBuffer page;
-  if (LeerArchivo(args.operands.front(), text)) status = OpenDeclarationText(text, mode, quiet.parser, page);
+  ReadFailure failure = ReadFailure::kNone;
+  if (LeerArchivo(args.operands.front(), text, &failure)) status = OpenDeclarationText(text, mode, quiet.parser, page);
+  if (failure == ReadFailure::kTooLarge) {
+    ReportError("cannot read " + args.operands.front() + ": file too large");
+    return 1;
+  }
   if (status != OpenStatus::kOk) {
     std::cerr << OpenFailureMessage(status, mode).text << '\n';
     return 1;

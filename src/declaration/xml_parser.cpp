@@ -1,5 +1,7 @@
 #include "declaration/xml_parser.h"
 
+#include "declaration/keyed_hash.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include <sanitizer/asan_interface.h>
@@ -129,18 +132,14 @@ std::string_view CdataText(std::string_view content) {
   return content.substr(kCdataStart.size(), content.size() - kCdataStart.size() - kCdataEndLength);
 }
 
+// The lookup tables' hash: keyed with the process's secret key, so that no
+// document can choose names or attributes that pile up in one place of a table.
 std::size_t KeyHash(std::string_view first, std::string_view second) {
-  // FNV-1a over both texts with a separator, then a final mix so that the low
-  // bits used for the table position depend on every byte.
-  std::uint64_t hash = 14695981039346656037ull;
-  auto add = [&hash](unsigned char byte) { hash = (hash ^ byte) * 1099511628211ull; };
-  for (char c : first) add(static_cast<unsigned char>(c));
-  add(0);
-  for (char c : second) add(static_cast<unsigned char>(c));
-  hash ^= hash >> 32;
-  hash *= 0xd6e8feb86659fd93ull;
-  hash ^= hash >> 32;
-  return static_cast<std::size_t>(hash);
+  SipHasher hasher(ProcessHashKey());
+  hasher.Add(first);
+  hasher.Add(static_cast<unsigned char>(0));
+  hasher.Add(second);
+  return static_cast<std::size_t>(hasher.Finish());
 }
 
 using EntryBlock = std::unique_ptr<XmlElement[]>;
@@ -190,12 +189,182 @@ class EntryBlockPool {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// XmlClosingTags
+
+// The closing tags of a document, found in one pass, so that every element's
+// closing tag is found without searching the text again: searching each
+// element's content takes time in the square of the nesting depth.
+//
+// A closing tag "</N>" of an element is searched for by the element's name N,
+// which never holds a ">" (the start tag ends at its first ">"). So each "</"
+// at position p can only be the closing tag of the name that runs from p + 2
+// to the next ">": one candidate per "</". Candidates are grouped by a
+// polynomial hash of that name (modulo 2^61 - 1, with a secret base, so that
+// no document can choose names that share a hash); the names of all
+// candidates ending at one ">" are suffixes of the same text and are hashed
+// together from that ">" back to the first "</" before it, so the pass is
+// linear in the document.
+//
+// Elements are met in document order, so the searches of one name start ever
+// later: each group keeps the first candidate not yet passed.
+class XmlClosingTags {
+ public:
+  static constexpr std::size_t kFallBack = static_cast<std::size_t>(-2);
+
+  explicit XmlClosingTags(std::string_view document);
+
+  // Position of the first "</name>" that starts at or after `from` and ends at
+  // or before `end` (positions in the document); npos when there is none;
+  // kFallBack when this index cannot answer (the caller searches the text).
+  std::size_t Find(std::string_view name, std::size_t from, std::size_t end);
+
+ private:
+  static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
+  static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+  static constexpr std::uint32_t kPassed = kNone - 1;  // a group whose candidates are all passed
+
+  struct Group {
+    std::uint64_t hash = 0;
+    std::uint32_t first = kNone;  // the first candidate not yet passed, kPassed; kNone: a free place
+    std::uint32_t last = kNone;
+  };
+
+  static std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    std::uint64_t sum = static_cast<std::uint64_t>(product & kModulus) + static_cast<std::uint64_t>(product >> 61);
+    if (sum >= kModulus) sum -= kModulus;
+    return sum;
+  }
+  // The hash of a name is the sum of its bytes' digits (1..256, so that zero
+  // bytes count) times powers of the base, the first byte's power 0: the
+  // hash of a name with `c` put in front of it.
+  std::uint64_t Next(std::uint64_t hash, char c) const {
+    std::uint64_t next = MultiplyModulo(hash, base_) + static_cast<unsigned char>(c) + 1;
+    if (next >= kModulus) next -= kModulus;
+    return next;
+  }
+  std::uint64_t NameHash(std::string_view name) const;
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> (64 - table_bits_));
+  }
+  Group* FindGroup(std::uint64_t hash);
+  void Add(std::uint32_t position, std::uint64_t hash);
+  void Grow();
+
+  std::string_view document_;
+  std::uint64_t base_;
+  bool usable_ = true;  // false for documents whose positions do not fit 32 bits
+  std::vector<std::uint32_t> position_;  // of each candidate, in the order found
+  std::vector<std::uint32_t> next_;      // the next candidate of the same name, or kNone
+  std::vector<Group> groups_;            // open addressing, linear probing
+  std::size_t group_count_ = 0;
+  int table_bits_ = 0;
+  std::size_t last_from_ = 0;
+};
+
+XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) {
+  base_ = (ProcessHashKey().k1 % (kModulus - 1024)) + 512;
+  if (document.size() >= kPassed) {
+    usable_ = false;
+    return;
+  }
+  table_bits_ = 6;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  std::size_t segment_start = 0;  // just after the previous ">"
+  for (;;) {
+    const void* found = std::memchr(document.data() + segment_start, '>', document.size() - segment_start);
+    if (found == nullptr) break;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - document.data());
+    // The first "</" before this ">": the names of the candidates are the
+    // texts from each "</" on to the ">".
+    std::size_t first = close;
+    for (std::size_t at = segment_start; at + 1 < close;) {
+      const void* open = std::memchr(document.data() + at, '<', close - 1 - at);
+      if (open == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(open) - document.data());
+      if (document[at + 1] == '/') {
+        first = at;
+        break;
+      }
+      ++at;
+    }
+    if (first < close) {
+      // Each name's hash from the one after it, walking back from the ">".
+      std::uint64_t hash = 0;
+      for (std::size_t i = close;; --i) {
+        if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+        if (i - 2 == first) break;
+        hash = Next(hash, document[i - 1]);
+      }
+    }
+    segment_start = close + 1;
+  }
+  // Candidates are found by ">" and, before each ">", backwards; the
+  // candidates of one name all stand before different ">", so each group's
+  // chain is in document order.
+}
+
+std::uint64_t XmlClosingTags::NameHash(std::string_view name) const {
+  std::uint64_t hash = 0;
+  for (auto it = name.rbegin(); it != name.rend(); ++it) hash = Next(hash, *it);
+  return hash;
+}
+
+XmlClosingTags::Group* XmlClosingTags::FindGroup(std::uint64_t hash) {
+  const std::size_t mask = groups_.size() - 1;
+  for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+    Group& group = groups_[i];
+    if (group.first == kNone || group.hash == hash) return &group;
+  }
+}
+
+void XmlClosingTags::Add(std::uint32_t position, std::uint64_t hash) {
+  if (2 * (group_count_ + 1) > groups_.size()) Grow();
+  const std::uint32_t candidate = static_cast<std::uint32_t>(position_.size());
+  position_.push_back(position);
+  next_.push_back(kNone);
+  Group& group = *FindGroup(hash);
+  if (group.first == kNone) {
+    group = Group{hash, candidate, candidate};
+    ++group_count_;
+  } else {
+    next_[group.last] = candidate;
+    group.last = candidate;
+  }
+}
+
+void XmlClosingTags::Grow() {
+  std::vector<Group> old = std::move(groups_);
+  ++table_bits_;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  for (const Group& group : old) {
+    if (group.first != kNone) *FindGroup(group.hash) = group;
+  }
+}
+
+std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::size_t end) {
+  if (!usable_ || from < last_from_) return kFallBack;
+  last_from_ = from;
+  Group& group = *FindGroup(NameHash(name));
+  if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
+  std::uint32_t candidate = group.first;
+  while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
+  group.first = candidate == kNone ? kPassed : candidate;
+  if (candidate == kNone) return std::string_view::npos;
+  const std::size_t at = position_[candidate];
+  if (at + name.size() + 3 > end) return std::string_view::npos;
+  // The hash only groups names: confirm the text itself.
+  if (document_.compare(at + 2, name.size(), name) != 0 || document_[at + 2 + name.size()] != '>') return kFallBack;
+  return at;
+}
+
+// ---------------------------------------------------------------------------
 // CXmlElementList
 
 bool CXmlElementList::Index::SameKey(const Slot& slot, std::string_view first, std::string_view second) const {
   if (slot.first_size != first.size() || slot.second_size != second.size()) return false;
-  const auto [entry_first, entry_second] = key_texts_(*slot.entry);
-  return std::string_view(entry_first, first.size()) == first && std::string_view(entry_second, second.size()) == second;
+  const std::string_view key(keys_.data() + slot.key_at, first.size() + second.size());
+  return key.substr(0, first.size()) == first && key.substr(first.size()) == second;
 }
 
 const XmlElement* CXmlElementList::Index::Find(std::string_view first, std::string_view second) const {
@@ -221,7 +390,11 @@ void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std:
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.entry == nullptr) {
-      slot = Slot{hash, entry, static_cast<unsigned char>(first.size()), static_cast<unsigned char>(second.size())};
+      if (keys_.size() + first.size() + second.size() > UINT32_MAX) throw std::bad_alloc();
+      slot = Slot{hash, entry, static_cast<std::uint32_t>(keys_.size()), static_cast<unsigned char>(first.size()),
+                  static_cast<unsigned char>(second.size())};
+      keys_.append(first);
+      keys_.append(second);
       ++used_;
       last_put_ = &slot;
       return;
@@ -250,15 +423,13 @@ void CXmlElementList::Index::Grow() {
 void CXmlElementList::Index::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
+  keys_.clear();
+  keys_.shrink_to_fit();
   used_ = 0;
   last_put_ = nullptr;
 }
 
-CXmlElementList::CXmlElementList()
-    : by_name_([](const XmlElement& e) { return std::pair<const char*, const char*>(e.name_, ""); }),
-      by_attribute_([](const XmlElement& e) {
-        return std::pair<const char*, const char*>(e.attribute_name_, e.attribute_value_);
-      }) {}
+CXmlElementList::CXmlElementList() = default;
 
 CXmlElementList::~CXmlElementList() { Clear(); }
 
@@ -361,6 +532,7 @@ bool CXmlParser::Parse(const char* text, long length) {
   if (text == nullptr || length < 1) return false;
   if (!list_) list_ = std::make_unique<CXmlElementList>();
   text_.assign(text, static_cast<std::size_t>(length));
+  closing_tags_ = std::make_unique<XmlClosingTags>(text_);
 
   TraceLine("----- parse document -----");
   TraceLine(text_.c_str());
@@ -370,36 +542,42 @@ bool CXmlParser::Parse(const char* text, long length) {
 
   // The levels of the document are scanned with an explicit stack, so that
   // deep nesting cannot exhaust the call stack. Each level goes on with its
-  // next sibling once the levels below it are finished.
-  std::vector<XmlCursor> levels;
-  BeginLevel(levels, text_.data(), length);
+  // next sibling once the levels below it are finished. The stack keeps only
+  // where each level goes on; one cursor, the first level's, scans them all.
+  std::vector<Level> levels;
+  XmlCursor cursor = BeginLevel(levels, text_.data(), length);
   while (!levels.empty()) {
-    XmlCursor& level = levels.back();
-    if (level.text == nullptr || level.length < 1 || !FindNextElement(level)) {
+    Level& level = levels.back();
+    cursor.text = level.first;
+    cursor.length = level.second;
+    cursor.position = 0;
+    if (cursor.text == nullptr || cursor.length < 1 || !FindNextElement(cursor)) {
       levels.pop_back();
       continue;
     }
-    const std::optional<std::string_view> children = ReportElement(level);
-    level.text += level.position;
-    level.length -= level.position;
-    level.position = 0;
+    const std::optional<std::string_view> children = ReportElement(cursor);
+    level.first += cursor.position;
+    level.second -= cursor.position;
     if (children) BeginLevel(levels, children->data(), static_cast<long>(children->size()));
   }
+  closing_tags_.reset();
   return true;
 }
 
-void CXmlParser::BeginLevel(std::vector<XmlCursor>& levels, const char* text, long length) {
-  XmlCursor& cursor = levels.emplace_back();
+XmlCursor CXmlParser::BeginLevel(std::vector<Level>& levels, const char* text, long length) {
+  XmlCursor cursor;  // takes the level's number
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
   TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
   TraceLine("");
+  levels.emplace_back(text, length);
   cursor.text = text;
   cursor.length = length;
   cursor.position = 0;
+  return cursor;
 }
 
-bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
+bool CXmlParser::FindNextElement(XmlCursor& cursor) {
   const std::string_view text(cursor.text, static_cast<std::size_t>(cursor.length));
   const long p = cursor.position;
   cursor.tag_start = cursor.tag_end = cursor.closing_start = cursor.closing_end = p;
@@ -434,7 +612,21 @@ bool CXmlParser::FindNextElement(XmlCursor& cursor) const {
   // The full name, not the cut working text, so that an over-long name still
   // finds its closing tag.
   const std::string_view name = RangeText(text, cursor.name_start, cursor.name_end);
-  const std::size_t closing = FindClosingTag(text, name, close);
+  // A leaf's closing tag is mostly at the first "<" after its start tag, the
+  // earliest place any closing tag can stand; otherwise the closing tags of
+  // the document tell.
+  std::size_t closing = text.find('<', close);
+  const std::size_t tag_size = name.size() + 3;
+  if (closing == std::string_view::npos || text.size() - closing < tag_size || text[closing + 1] != '/' ||
+      text[closing + tag_size - 1] != '>' || text.compare(closing + 2, name.size(), name) != 0) {
+    const std::size_t offset = static_cast<std::size_t>(cursor.text - text_.data());
+    closing = closing_tags_->Find(name, offset + close, offset + text.size());
+    if (closing == XmlClosingTags::kFallBack) {
+      closing = FindClosingTag(text, name, close);
+    } else if (closing != std::string_view::npos) {
+      closing -= offset;
+    }
+  }
   if (closing == std::string_view::npos) return false;
   cursor.closing_start = static_cast<long>(closing);
   cursor.closing_end = static_cast<long>(closing + name.size() + 3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -65,13 +66,13 @@ class CXmlElementList {
 
  private:
   // Maps a key (one or two texts of an entry) to the newest entry with it:
-  // open addressing over a power-of-two table, linear probing. Each slot keeps
-  // the key's full hash, so that texts are compared only on a likely match.
+  // open addressing over a power-of-two table, linear probing, positions
+  // from a keyed hash. Each slot keeps the key's full hash, so that texts are
+  // compared only on a likely match, and where its texts stand in the
+  // index's own copy of the keys, so that a comparison never reaches into
+  // the entries.
   class Index {
    public:
-    // The entry's key texts: their first `first_size` and `second_size` characters.
-    using KeyTexts = std::pair<const char*, const char*> (*)(const XmlElement&);
-    explicit Index(KeyTexts key_texts) : key_texts_(key_texts) {}
     const XmlElement* Find(std::string_view first, std::string_view second) const;
     // Stores `entry` under its key (`first`, `second`: its own texts).
     void Put(XmlElement* entry, std::string_view first, std::string_view second);
@@ -81,16 +82,17 @@ class CXmlElementList {
     struct Slot {
       std::size_t hash = 0;
       XmlElement* entry = nullptr;
-      // Sizes of the key's texts in the entry.
+      std::uint32_t key_at = 0;  // the key's texts in keys_, one after the other
+      // Sizes of the key's texts.
       unsigned char first_size = 0;
       unsigned char second_size = 0;
     };
     void Grow();
-    // Whether the slot's entry has the key (`first`, `second`).
+    // Whether the slot's key is (`first`, `second`).
     bool SameKey(const Slot& slot, std::string_view first, std::string_view second) const;
 
-    KeyTexts key_texts_;
     std::vector<Slot> slots_;
+    std::string keys_;
     std::size_t used_ = 0;
     Slot* last_put_ = nullptr;  // the slot of the latest Put, while the table stays
   };
@@ -140,6 +142,8 @@ struct XmlCursor {
   long content_end = -1;
 };
 
+class XmlClosingTags;
+
 // The program's own non-validating XML scanner. Writes a trace of its work to
 // the trace stream (standard output unless set otherwise; nullptr: no trace).
 class CXmlParser {
@@ -160,7 +164,7 @@ class CXmlParser {
  private:
   // Finds the next element of the cursor's level from its position and sets
   // the cursor's positions; false when the level holds no further element.
-  bool FindNextElement(XmlCursor& cursor) const;
+  bool FindNextElement(XmlCursor& cursor);
   // Adds the entries of the element just found; gives the content of an
   // element with children, which is scanned as a level of its own.
   std::optional<std::string_view> ReportElement(const XmlCursor& cursor);
@@ -170,11 +174,16 @@ class CXmlParser {
                   std::string_view attributes);
   void AddEntry(std::string_view name, std::string_view value, std::string_view attributes);
   void TraceLine(std::string_view first, std::string_view second = {});
-  void BeginLevel(std::vector<XmlCursor>& levels, const char* text, long length);
+  // A level still to scan: the rest of its text, and its length.
+  using Level = std::pair<const char*, long>;
+  // Traces the new level's number and pushes it; gives its cursor.
+  XmlCursor BeginLevel(std::vector<Level>& levels, const char* text, long length);
 
   std::unique_ptr<CXmlElementList> list_;
   std::ostream* trace_;
   std::string text_;
+  // Where the closing tags of `text_` stand, by name (see xml_parser.cpp).
+  std::unique_ptr<XmlClosingTags> closing_tags_;
 };
 
 }  // namespace vordex

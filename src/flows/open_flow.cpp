@@ -58,20 +58,63 @@ OpenStatus ToOpenStatus(FormCodeResult result) {
 
 }  // namespace
 
-bool LeerArchivo(const std::string& path, std::string& text) {
+std::size_t DeclarationFileSizeLimit() {
+  // The largest document the program writes: every box of the four annexes
+  // (kAnnexMaxRows rows of kAnnexColumns cells) and the 107 other boxes,
+  // each as a box piece with the largest box number, a CDATA section and the
+  // longest value an entry keeps (a longer one could not come back the same),
+  // and the other elements with room to spare.
+  constexpr std::size_t kBoxes = std::size_t{kAnnexCount} * kAnnexMaxRows * kAnnexColumns + 107;
+  constexpr std::size_t kLargestBoxPiece = std::string_view(" <CASILLA ID=\"160110\">").size() +
+                                           std::string_view("<![CDATA[]]>").size() +
+                                           (XmlElement::kValueCapacity - 1) +
+                                           std::string_view("</CASILLA> ").size();
+  constexpr std::size_t kOtherElements = 16 * 1024;
+  constexpr std::size_t kLargestDocument = kBoxes * kLargestBoxPiece + kOtherElements;
+  // Its sealed text (about a third larger, with line breaks), and a quarter
+  // more for margin: a larger file is refused before anything is read, so
+  // that a huge file costs neither the time nor the memory to read it.
+  static const std::size_t limit = [] {
+    const std::size_t sealed = SealedTextCapacity(kLargestDocument);
+    return sealed + sealed / 4;
+  }();
+  return limit;
+}
+
+bool LeerArchivo(const std::string& path, std::string& text, ReadFailure* failure) {
+  ReadFailure ignored = ReadFailure::kNone;
+  ReadFailure& why = failure != nullptr ? *failure : ignored;
+  why = ReadFailure::kNone;
   text.clear();
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return false;
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    why = ReadFailure::kCannotOpen;
+    return false;
+  }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(file.get(), &info) != 0) {
+    why = ReadFailure::kCannotRead;
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    why = ReadFailure::kNotRegular;
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > DeclarationFileSizeLimit()) {
+    why = ReadFailure::kTooLarge;
+    return false;
+  }
   try {
     text.resize(static_cast<std::size_t>(info.st_size));
   } catch (const std::bad_alloc&) {
     text.clear();
+    why = ReadFailure::kCannotRead;
     return false;
   }
   if (!ReadExactly(file.get(), text.data(), text.size())) {
     text.clear();
+    why = ReadFailure::kCannotRead;
     return false;
   }
   // The text ends at the first zero byte, as the file is read as a C string.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,23 @@ struct FlowMessage {
   bool warning = false;  // shown with the warning icon
 };
 
+// Why LeerArchivo gave no text.
+enum class ReadFailure {
+  kNone,
+  kCannotOpen,     // missing, no permission, ...
+  kNotRegular,     // a folder, a FIFO, a device: never waited on
+  kTooLarge,       // larger than any declaration file (DeclarationFileSizeLimit)
+  kCannotRead,     // a read error, or the file ended early
+};
+
+// The size above which a file cannot be a declaration file, in bytes: the
+// sealed text of the largest document the program writes, with a margin.
+std::size_t DeclarationFileSizeLimit();
+
 // Reads the file's bytes up to its first zero byte into `text`. False when the
-// file cannot be opened or read completely.
-bool LeerArchivo(const std::string& path, std::string& text);
+// file is not a regular file, is larger than DeclarationFileSizeLimit(), or
+// cannot be opened or read completely; `failure` (optional) tells which.
+bool LeerArchivo(const std::string& path, std::string& text, ReadFailure* failure = nullptr);
 
 // Unseals `file_text`, gives `parser` a new empty list, parses the document into
 // it and runs the form-code test. `unseal_result` (optional) receives the

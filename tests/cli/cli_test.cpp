@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +102,14 @@ class CliTest : public ::testing::Test {
     const CliRun run = Run({"seal"}, document);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
+  }
+
+  // Names in the test's folder, sorted.
+  std::vector<std::string> DirectoryNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path dir_;
@@ -243,6 +253,51 @@ TEST_F(CliTest, OutputFileIsReplacedWholeOrNotAtAll) {
   for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"declaration.zep", "result.xml", "taken"}));
+}
+
+TEST_F(CliTest, OutputThroughALinkOrIntoAFifo) {
+  const std::string sealed = File("declaration.zep", Seal("<a>short</a>"));
+  fs::create_directory(Path("results"));
+  const std::string target = File("results/out.xml", "earlier");
+  fs::create_symlink("results/out.xml", Path("link.xml"));
+  ASSERT_EQ(Run({"unseal", sealed, "-o", Path("link.xml").string()}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(Path("link.xml")));
+  EXPECT_EQ(ReadFile(target), "<a>short</a>");
+
+  // A FIFO stays a FIFO; with nobody reading it the write fails at once.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  const CliRun unread = Run({"unseal", sealed, "-o", Path("fifo").string()});
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_NE(unread.err.find("cannot write " + Path("fifo").string()), std::string::npos) << unread.err;
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"declaration.zep", "fifo", "link.xml", "results"}));
+}
+
+TEST_F(CliTest, FileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile) {
+  const std::string sealed = File("declaration.zep", Seal(Declaration(20)));
+  const std::string out = File("result.xml", "earlier");
+  // A limit of one block of 512 bytes, far below the document.
+  const std::string command = "ulimit -f 1; exec '" VORDEX_CLI "' unseal '" + sealed + "' -o '" + out + "' 2>'" +
+                              Path("errors").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ReadFile(Path("errors")).find("File too large"), std::string::npos) << ReadFile(Path("errors"));
+  EXPECT_EQ(ReadFile(out), "earlier");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"declaration.zep", "errors", "result.xml"}));
+}
+
+TEST_F(CliTest, FileLargerThanAnyDeclarationIsNotRead) {
+  const std::string huge = Path("huge.zep").string();
+  fs::resize_file(File("huge.zep", ""), DeclarationFileSizeLimit() + 1);
+  const CliRun verify = Run({"verify", huge});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_EQ(verify.out, huge + ": INVALID: file too large\n");
+  const CliRun unseal = Run({"unseal", huge});
+  EXPECT_EQ(unseal.err, "vordex7021-cli: cannot read " + huge + ": file too large\n");
+  const CliRun page = Run({"page", "--consultation", huge});
+  EXPECT_EQ(page.status, 1);
+  EXPECT_EQ(page.err, "vordex7021-cli: cannot read " + huge + ": file too large\n");
 }
 
 TEST_F(CliTest, ParsePrintsTheReaderTraceOnly) {

@@ -1,9 +1,15 @@
 #include "flows/open_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "pages/page_generators.h"
 #include "scripted_user_interface.h"
@@ -64,6 +70,32 @@ std::string DoubleLineBreaks(const std::string& text) {
     if (c == '\n') doubled += "\r\n";
   }
   return doubled;
+}
+
+// Runs `call`, which must not wait on the FIFO `fifo`. Should it wait after
+// all, a writer that opens and closes the FIFO sets it free, and the test fails.
+void WithoutWaitingOn(const std::string& fifo, const std::function<void()>& call) {
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    call();
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!done) {
+    ADD_FAILURE() << "waited for a writer on " << fifo;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  caller.join();
+}
+
+// A file of `size` bytes that takes no room on the disk.
+void MakeSparseFile(const std::string& path, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+  ::close(fd);
 }
 
 class OpenFlowTest : public ::testing::Test {
@@ -219,16 +251,47 @@ TEST_F(OpenFlowTest, CancelledChooserShowsNothingAndChangesNothing) {
 }
 
 TEST_F(OpenFlowTest, FileThatCannotBeReadEndsBeforeUnsealing) {
-  for (const std::string& path : {dir_.str() + "/missing", dir_.str()}) {
+  const std::string fifo = dir_.str() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir_.str() + "/huge";
+  MakeSparseFile(huge, DeclarationFileSizeLimit() + 1);
+  for (const std::string& path : {dir_.str() + "/missing", dir_.str(), fifo, huge}) {
     SCOPED_TRACE(path);
     ui_.messages.clear();
     ui_.AnswerFile(path);
-    EXPECT_FALSE(RunOpenFlow(OpenMode::kModificar, ui_, parser_, page_));
+    WithoutWaitingOn(fifo, [&] { EXPECT_FALSE(RunOpenFlow(OpenMode::kModificar, ui_, parser_, page_)); });
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].caption, "Vordex7021");
     EXPECT_EQ(ui_.messages[0].text, "Error:\nNo pudo leerse el archivo seleccionado.");
     EXPECT_TRUE(ui_.messages[0].warning);
     EXPECT_TRUE(EarlierListKept());
+  }
+}
+
+TEST(LeerArchivoTest, RefusesWhatCannotBeADeclarationFile) {
+  TemporaryDirectory dir;
+  const std::string fifo = dir.str() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::size_t limit = DeclarationFileSizeLimit();
+  // Several times a full declaration file (4 x 1,995 rows, about 9 MB).
+  EXPECT_GT(limit, 20u << 20);
+  EXPECT_LT(limit, 200u << 20);
+  MakeSparseFile(dir.str() + "/over", limit + 1);
+  const struct {
+    std::string path;
+    ReadFailure failure;
+  } cases[] = {
+      {dir.str() + "/missing", ReadFailure::kCannotOpen},
+      {dir.str(), ReadFailure::kNotRegular},
+      {fifo, ReadFailure::kNotRegular},
+      {dir.str() + "/over", ReadFailure::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    std::string text = "old";
+    ReadFailure failure = ReadFailure::kNone;
+    WithoutWaitingOn(fifo, [&] { EXPECT_FALSE(LeerArchivo(c.path, text, &failure)) << c.path; });
+    EXPECT_EQ(failure, c.failure) << c.path;
+    EXPECT_EQ(text, "") << c.path;
   }
 }
 
