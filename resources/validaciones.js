@@ -833,13 +833,13 @@ function confirma(n) {
   buscacampo("trenglon" + n).value = ANEXO[n];
 }
 
-// "Agregar renglones" of annex n. The annex table holds its title, three
-// header rows, the data rows and three closing rows.
+// "Agregar renglones" of annex n. The annex holds its title, three header
+// rows, the data rows and three closing rows, all counted by the limit.
 function anexa(campo, n) {
   enoperacion(function () {
     if (!validanumero(campo)) return;
-    var tabla = buscaelemento("tabla" + n);
-    if (tabla.rows.length - 2 + campo.value * 1 > VMAXANEXOS[n]) {
+    var filas = 4 + renglonesanexo(n) + 3;
+    if (filas - 2 + campo.value * 1 > VMAXANEXOS[n]) {
       aviso("Error:\nUsted ha solicitado un número de renglones superior al máximo permitido.\nEl máximo permitido es " + VMAXANEXOS[n] + " renglones.\nSi usted necesita llenar más de " + VMAXANEXOS[n] + " renglones, por favor presente más de un formulario");
       return;
     }
