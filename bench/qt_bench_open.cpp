@@ -1,5 +1,6 @@
 // Opening a declaration of 4 x 1,995 annex rows in the form view: the time from
-// the command (Consultar, Modificar) to the page loaded, against the same engine
+// the command (Consultar, Modificar) to the page loaded and to the page ready
+// for input (its first field focused and laid out), against the same engine
 // loading the same page bytes directly, in the same run. Then printing each
 // page to a PDF file.
 //
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -102,9 +104,31 @@ double LoadDirectly(const QByteArray& page, bool scripts) {
 }
 
 struct ViewRun {
-  double seconds = -1;
+  double seconds = -1;              // to the page loaded
+  double interactive_seconds = -1;  // to the first field focused (Modificar) or the page laid out
   double print_seconds = -1;
 };
+
+// Runs `script` in the application's world and waits for its value.
+QVariant RunScript(QWebEnginePage* page, const QString& script) {
+  QVariant value;
+  QEventLoop loop;
+  page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+    value = result;
+    loop.quit();
+  });
+  loop.exec();
+  return value;
+}
+
+// The page ready for the user: the first annex field (or, on the consultation
+// page, the document) laid out and the field focused.
+constexpr char kFirstFieldReady[] = R"JS((function () {
+  var field = document.getElementById('f11c2') || document.querySelector('input:not([type=hidden])');
+  if (!field) return document.body.getBoundingClientRect().height > 0;
+  field.focus();
+  return field.getBoundingClientRect().width > 0 && document.activeElement === field;
+})())JS";
 
 // The application's view, shown as in the main window: the command, the file
 // read, unsealed, parsed and checked, the page generated and loaded.
@@ -122,6 +146,8 @@ ViewRun OpenInView(const std::string& path, OpenMode mode, const QString& pdf) {
   QTimer::singleShot(0, &view, [&] { mode == OpenMode::kConsultar ? view.OnConsultar() : view.OnModificar(); });
   if (!WaitForLoad(view.Page())) return {};
   run.seconds = timer.elapsed() / 1000.0;
+  if (!RunScript(view.Page(), QString::fromLatin1(kFirstFieldReady)).toBool()) return {};
+  run.interactive_seconds = timer.elapsed() / 1000.0;
 
   if (!pdf.isEmpty()) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -169,6 +195,7 @@ int main(int argc, char* argv[]) {
     const QByteArray page = vordex::GeneratedPage(sealed, mode);
     std::vector<double> direct;
     std::vector<double> view;
+    std::vector<double> interactive;
     std::vector<double> file;
     for (int i = 0; i < repetitions; ++i) {
       const QString pdf = print && i == 0 ? directory.filePath(QString::fromLatin1(name) + ".pdf") : QString();
@@ -176,25 +203,28 @@ int main(int argc, char* argv[]) {
       direct.push_back(vordex::LoadDirectly(page, !consultar));
       const vordex::ViewRun run = vordex::OpenInView(path, mode, pdf);
       view.push_back(run.seconds);
+      interactive.push_back(run.interactive_seconds);
       if (!pdf.isEmpty()) {
         const qint64 bytes = QFileInfo(pdf).size();
         std::fprintf(stderr, "%s: printed to PDF in %.1f s (%lld bytes)%s\n", name, run.print_seconds,
                      static_cast<long long>(bytes), run.print_seconds < 0 ? " FAILED" : "");
         failures += run.print_seconds < 0;
       }
-      std::fprintf(stderr, "%s run %d: direct %.2f s, view %.2f s\n", name, i + 1, direct.back(), view.back());
+      std::fprintf(stderr, "%s run %d: direct %.2f s, view %.2f s, interactive %.2f s\n", name, i + 1, direct.back(),
+                   view.back(), interactive.back());
     }
-    if (*std::min_element(direct.begin(), direct.end()) < 0 || *std::min_element(view.begin(), view.end()) < 0) {
+    if (*std::min_element(direct.begin(), direct.end()) < 0 || *std::min_element(view.begin(), view.end()) < 0 ||
+        *std::min_element(interactive.begin(), interactive.end()) < 0) {
       std::fprintf(stderr, "%s: a load failed\n", name);
       ++failures;
       continue;
     }
     const double ratio = vordex::Median(view) / vordex::Median(direct);
     std::fprintf(stderr,
-                 "%s: page %lld bytes; median direct %.2f s, view %.2f s (opening the file and generating the "
-                 "page %.2f s); ratio %.2f (goal <= 1.2)\n",
+                 "%s: page %lld bytes; median direct %.2f s, view %.2f s, interactive %.2f s (opening the file "
+                 "and generating the page %.2f s); ratio %.2f (goal <= 1.2)\n",
                  name, static_cast<long long>(page.size()), vordex::Median(direct), vordex::Median(view),
-                 vordex::Median(file), ratio);
+                 vordex::Median(interactive), vordex::Median(file), ratio);
   }
   return failures == 0 ? 0 : 1;
 }

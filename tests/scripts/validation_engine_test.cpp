@@ -58,6 +58,19 @@ TEST(ValidationEngineTest, LoadPreparesTheBoxesAndTheCells) {
   };
   for (const auto& [name, fields] : expected) EXPECT_EQ(state(name), fields) << name.toStdString();
 
+  // The load writes each cell's inline style at once: the same text as its
+  // properties written one after the other, the way a single field is prepared.
+  EXPECT_EQ(page.Json("(function () { var distintas = [];"
+                      " for (var k = 1; k <= 20; k++) {"
+                      "   var celda = document.getElementById('f12c' + k), antes = celda.getAttribute('style');"
+                      "   celda.removeAttribute('style');"
+                      "   preparacelda(celda, a[1][k]);"
+                      "   if (COLUMNASIMPORTACION.indexOf(k) >= 0) ponestilo(celda, 'backgroundColor', '#FFFFDC');"
+                      "   else if (!escolumnacalculada(k)) ponestilo(celda, 'backgroundColor', '#FFFFFF');"
+                      "   if (celda.getAttribute('style') !== antes) distintas.push(k + ': ' + antes);"
+                      " } return distintas; })()"),
+            QJsonArray());
+
   const QString serial = page.Value("c1");
   EXPECT_TRUE(QRegularExpression("^[0-9]{8}$").match(serial).hasMatch()) << serial.toStdString();
   EXPECT_TRUE(page.Eval("document.body.innerText").toString().contains("No " + serial));
