@@ -1,7 +1,9 @@
 // Opening a declaration of 4 x 1,995 annex rows in the form view: the time from
-// the command (Consultar, Modificar) to the page loaded, against the same engine
+// the command (Consultar, Modificar) to the page loaded and to the page ready
+// for input (its first field focused and laid out), against the same engine
 // loading the same page bytes directly, in the same run. Then printing each
-// page to a PDF file.
+// page to a PDF file (with --print), and Generar of a full declaration from the
+// click to the file written.
 //
 //   qt_bench_open [rows per annex, default 1995] [repetitions, default 3] [--print]
 //
@@ -10,17 +12,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,20 +43,45 @@
 namespace vordex {
 namespace {
 
-// Chooses the benchmark's file; any message counts as a failure.
+// Chooses the benchmark's file and, for Generar, its destination directory;
+// shows messages on standard error and tells `on_message` of each.
 class BenchInterface : public UserInterface {
  public:
-  explicit BenchInterface(std::string path) : path_(std::move(path)) {}
+  explicit BenchInterface(std::string path, std::string directory = {}, std::function<void()> on_message = {})
+      : path_(std::move(path)), directory_(std::move(directory)), on_message_(std::move(on_message)) {}
   void ShowMessage(const std::string& caption, const std::string& text) override {
-    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "message: %s: %.200s\n", caption.c_str(), text.c_str());
+    if (on_message_) on_message_();
   }
   std::string ChooseFile() override { return path_; }
-  bool AskDestinationDirectory(std::string&) override { return false; }
+  bool AskDestinationDirectory(std::string& directory) override {
+    directory = directory_;
+    return !directory_.empty();
+  }
   std::string DefaultDirectory() override { return "/"; }
 
  private:
   std::string path_;
+  std::string directory_;
+  std::function<void()> on_message_;
 };
+
+// A full declaration of a manufacturer: every row a production row, so that
+// Generar passes every check of the page.
+vordex::testing::TestDeclaration ManufacturerDeclaration(int rows) {
+  vordex::testing::TestDeclaration declaration = vordex::testing::MakeFilledDeclaration(rows);
+  declaration.taxpayer_type = "FABRICANTE";
+  declaration.nit = "1234560";  // with its check digit
+  for (auto& annex : declaration.annexes) {
+    for (auto& row : annex) {
+      for (int column : {2, 4, 8, 10, 12, 14}) {
+        if (row[1].empty()) std::swap(row[column - 1], row[column]);
+        row[column] = "0";
+      }
+    }
+  }
+  return declaration;
+}
 
 // Runs the event loop until `page` finishes a load; its ok flag.
 bool WaitForLoad(QWebEnginePage* page) {
@@ -102,9 +135,31 @@ double LoadDirectly(const QByteArray& page, bool scripts) {
 }
 
 struct ViewRun {
-  double seconds = -1;
+  double seconds = -1;              // to the page loaded
+  double interactive_seconds = -1;  // to the first field focused (Modificar) or the page laid out
   double print_seconds = -1;
 };
+
+// Runs `script` in the application's world and waits for its value.
+QVariant RunScript(QWebEnginePage* page, const QString& script) {
+  QVariant value;
+  QEventLoop loop;
+  page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+    value = result;
+    loop.quit();
+  });
+  loop.exec();
+  return value;
+}
+
+// The page ready for the user: the first annex field (or, on the consultation
+// page, the document) laid out and the field focused.
+constexpr char kFirstFieldReady[] = R"JS((function () {
+  var field = document.getElementById('f11c2') || document.querySelector('input:not([type=hidden])');
+  if (!field) return document.body.getBoundingClientRect().height > 0;
+  field.focus();
+  return field.getBoundingClientRect().width > 0 && document.activeElement === field;
+})())JS";
 
 // The application's view, shown as in the main window: the command, the file
 // read, unsealed, parsed and checked, the page generated and loaded.
@@ -122,6 +177,8 @@ ViewRun OpenInView(const std::string& path, OpenMode mode, const QString& pdf) {
   QTimer::singleShot(0, &view, [&] { mode == OpenMode::kConsultar ? view.OnConsultar() : view.OnModificar(); });
   if (!WaitForLoad(view.Page())) return {};
   run.seconds = timer.elapsed() / 1000.0;
+  if (!RunScript(view.Page(), QString::fromLatin1(kFirstFieldReady)).toBool()) return {};
+  run.interactive_seconds = timer.elapsed() / 1000.0;
 
   if (!pdf.isEmpty()) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -139,6 +196,40 @@ ViewRun OpenInView(const std::string& path, OpenMode mode, const QString& pdf) {
     if (ok) run.print_seconds = timer.elapsed() / 1000.0;
   }
   return run;
+}
+
+// Generar on the modification page of `path` in the application's view: the
+// time from the click on the button to the declaration file written (the
+// confirmation shown), and the file's size; negative when no file came.
+std::pair<double, qint64> Generate(const std::string& path, const QString& directory) {
+  QDir().mkpath(directory);
+  QEventLoop loop;
+  bool message = false;
+  CFormularioView view;
+  view.SetUserInterface(std::make_unique<BenchInterface>(path, directory.toStdString(), [&] {
+    message = true;
+    loop.quit();
+  }));
+  view.resize(1280, 900);
+  view.show();
+  view.OnInitialUpdate();
+  if (!WaitForLoad(view.Page())) return {-1, 0};
+  QTimer::singleShot(0, &view, [&] { view.OnModificar(); });
+  if (!WaitForLoad(view.Page())) return {-1, 0};
+  if (message) return {-1, 0};
+  QElapsedTimer timer;
+  timer.start();
+  view.Page()->runJavaScript(QStringLiteral("document.getElementById('validar').click()"),
+                             QWebEngineScript::ApplicationWorld);
+  QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
+  loop.exec();
+  const double seconds = timer.elapsed() / 1000.0;
+  QDirIterator files(directory, {QStringLiteral("ZEP-*")}, QDir::Files, QDirIterator::Subdirectories);
+  if (!files.hasNext()) return {-1, 0};
+  const QString file = files.next();
+  const qint64 bytes = QFileInfo(file).size();
+  QFile::remove(file);
+  return {seconds, bytes};
 }
 
 }  // namespace
@@ -169,6 +260,7 @@ int main(int argc, char* argv[]) {
     const QByteArray page = vordex::GeneratedPage(sealed, mode);
     std::vector<double> direct;
     std::vector<double> view;
+    std::vector<double> interactive;
     std::vector<double> file;
     for (int i = 0; i < repetitions; ++i) {
       const QString pdf = print && i == 0 ? directory.filePath(QString::fromLatin1(name) + ".pdf") : QString();
@@ -176,25 +268,51 @@ int main(int argc, char* argv[]) {
       direct.push_back(vordex::LoadDirectly(page, !consultar));
       const vordex::ViewRun run = vordex::OpenInView(path, mode, pdf);
       view.push_back(run.seconds);
+      interactive.push_back(run.interactive_seconds);
       if (!pdf.isEmpty()) {
         const qint64 bytes = QFileInfo(pdf).size();
         std::fprintf(stderr, "%s: printed to PDF in %.1f s (%lld bytes)%s\n", name, run.print_seconds,
                      static_cast<long long>(bytes), run.print_seconds < 0 ? " FAILED" : "");
         failures += run.print_seconds < 0;
       }
-      std::fprintf(stderr, "%s run %d: direct %.2f s, view %.2f s\n", name, i + 1, direct.back(), view.back());
+      std::fprintf(stderr, "%s run %d: direct %.2f s, view %.2f s, interactive %.2f s\n", name, i + 1, direct.back(),
+                   view.back(), interactive.back());
     }
-    if (*std::min_element(direct.begin(), direct.end()) < 0 || *std::min_element(view.begin(), view.end()) < 0) {
+    if (*std::min_element(direct.begin(), direct.end()) < 0 || *std::min_element(view.begin(), view.end()) < 0 ||
+        *std::min_element(interactive.begin(), interactive.end()) < 0) {
       std::fprintf(stderr, "%s: a load failed\n", name);
       ++failures;
       continue;
     }
     const double ratio = vordex::Median(view) / vordex::Median(direct);
     std::fprintf(stderr,
-                 "%s: page %lld bytes; median direct %.2f s, view %.2f s (opening the file and generating the "
-                 "page %.2f s); ratio %.2f (goal <= 1.2)\n",
+                 "%s: page %lld bytes; median direct %.2f s, view %.2f s, interactive %.2f s (opening the file "
+                 "and generating the page %.2f s); ratio %.2f (goal <= 1.2)\n",
                  name, static_cast<long long>(page.size()), vordex::Median(direct), vordex::Median(view),
-                 vordex::Median(file), ratio);
+                 vordex::Median(interactive), vordex::Median(file), ratio);
+  }
+
+  // Generar of a full declaration that passes every check.
+  const std::string manufacturer_path = directory.filePath("ZEP-fabricante").toStdString();
+  std::string manufacturer;
+  if (vordex::SealDeclaration(vordex::testing::BuildDeclarationDocument(vordex::ManufacturerDeclaration(rows)),
+                              manufacturer) != 0) {
+    std::fprintf(stderr, "the declaration could not be sealed\n");
+    return 1;
+  }
+  std::ofstream(manufacturer_path, std::ios::binary) << manufacturer;
+  std::vector<double> generate;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto [seconds, bytes] = vordex::Generate(manufacturer_path, directory.filePath("destino"));
+    std::fprintf(stderr, "Generar run %d: %.2f s, file %lld bytes\n", i + 1, seconds, static_cast<long long>(bytes));
+    generate.push_back(seconds);
+  }
+  if (*std::min_element(generate.begin(), generate.end()) < 0) {
+    std::fprintf(stderr, "Generar: no file written\n");
+    ++failures;
+  } else {
+    std::fprintf(stderr, "Generar: median %.2f s from the click to the file written (goal <= 5)\n",
+                 vordex::Median(generate));
   }
   return failures == 0 ? 0 : 1;
 }

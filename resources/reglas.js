@@ -433,15 +433,32 @@ function escolumnacalculada(k) {
   return k == 14 || k == 15 || k == 19 || k == 20;
 }
 
+// The inline styles that the preparation of the cells gives them.
+var ESTILOSPREPARADOS = { "text-align: right; font-weight: bold;": true, "font-weight: bold;": true,
+                          "text-align: right;": true };
+
+// The background of an annex cell. A cell whose inline style is still the one
+// its preparation gave it gets the colour added to that text, which is the
+// text the engine keeps when the property is set, without reading the style.
+function ponfondo(campo, valor) {
+  var texto = campo.getAttribute("style");
+  if (texto !== null && ESTILOSPREPARADOS[texto] === true) {
+    campo.setAttribute("style", texto + " background-color: " + FORMACSS[valor] + ";");
+    CAMBIOS++;
+    return;
+  }
+  ponestilo(campo, "backgroundColor", valor);
+}
+
 function habilitacelda(campo) {
   ponpropiedad(campo, "disabled", false);
-  ponestilo(campo, "backgroundColor", "#FFFFFF");
+  ponfondo(campo, "#FFFFFF");
 }
 
 function cierracelda(n, r, k, campo) {
   ponvalor(campo, "", n, r, k);
   ponpropiedad(campo, "disabled", true);
-  ponestilo(campo, "backgroundColor", "#FFFFDC");
+  ponfondo(campo, "#FFFFDC");
 }
 
 function habilitatodo(deshabilitar) {

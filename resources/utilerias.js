@@ -183,17 +183,60 @@ function filanueva(n, fila) {
   return html + "</tr>";
 }
 
-// Appends the number of rows asked for in the field numero to annex indice.
+// An annex's rows stand in blocks of at most FILASPORBLOQUE rows, each block a
+// table of its own with the annex's column widths, inside a wrapper that the
+// engine lays out only near the screen; the wrapper gives the height to assume
+// until then, ALTORENGLON[indice] for each row.
+var FILASPORBLOQUE = 100;
+var ALTORENGLON = [0, 28, 30, 30, 30];
+
+function bloquesanexo(indice) {
+  return document.querySelectorAll("div.anexo[data-anexo='" + indice + "'] div.bloque");
+}
+
+// The number of data rows annex indice shows.
+function renglonesanexo(indice) {
+  var bloques = bloquesanexo(indice);
+  var cuenta = 0;
+  for (var i = 0; i < bloques.length; i++) cuenta += bloques[i].querySelector("tbody").rows.length;
+  return cuenta;
+}
+
+// A new, empty block after bloque, with its table and column widths.
+function bloquenuevo(bloque) {
+  var tabla = bloque.querySelector("table");
+  var copia = tabla.cloneNode(false);
+  copia.appendChild(tabla.querySelector("colgroup").cloneNode(true));
+  copia.appendChild(document.createElement("tbody"));
+  var nuevo = bloque.cloneNode(false);
+  nuevo.appendChild(copia);
+  bloque.parentNode.insertBefore(nuevo, bloque.nextSibling);
+  return nuevo;
+}
+
+// Appends the number of rows asked for in the field numero to annex indice:
+// into its last block while that has room, then into new blocks.
 // Whether that many rows are allowed is the caller's decision.
 function agregar(numero, indice) {
   enoperacion(function () {
-    var cuerpo = buscaelemento("cuerpo" + indice);
-    var primera = cuerpo.rows.length + 1;
+    var bloques = bloquesanexo(indice);
+    var bloque = bloques[bloques.length - 1];
+    var primera = renglonesanexo(indice) + 1;
     var ultima = primera + parseInt(numero.value) - 1;
     ANEXO[indice] = ultima;
-    var filas = [];
-    for (var i = primera; i <= ultima; i++) filas.push(filanueva(indice, i));
-    cuerpo.insertAdjacentHTML(BE, filas.join(""));
+    for (var i = primera; i <= ultima;) {
+      var cuerpo = bloque.querySelector("tbody");
+      if (cuerpo.rows.length >= FILASPORBLOQUE) {
+        bloque = bloquenuevo(bloque);
+        continue;
+      }
+      var filas = [];
+      for (var cabe = FILASPORBLOQUE - cuerpo.rows.length; cabe > 0 && i <= ultima; cabe--, i++) {
+        filas.push(filanueva(indice, i));
+      }
+      cuerpo.insertAdjacentHTML(BE, filas.join(""));
+      bloque.style.containIntrinsicSize = "auto " + cuerpo.rows.length * ALTORENGLON[indice] + "px";
+    }
     CAMBIOS++;
     inicialanexo2();
     cambiaformulario();

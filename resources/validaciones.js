@@ -786,10 +786,30 @@ function validaanexoparticular(nombre, col, n, r) {
   });
 }
 
-function preparacelda(campo, regla) {
+// The inline style that preparacelda gives a field of rule regla that has
+// none yet: the text the engine keeps for the properties set one after the
+// other.
+function estilopreparado(regla, esselect) {
+  var partes = [];
+  if (regla.tipo == "N") partes.push("text-align: right;");
+  else if (regla.tipo == "A" && !esselect) partes.push("text-align: left;");
+  if (!regla.protegido && !esselect) partes.push("font-weight: bold;");
+  return partes.join(" ");
+}
+
+// The cells of a page are prepared by the thousand at load: a cell without
+// inline style gets its style written at once (estilo, from estilopreparado),
+// the same text as property after property, without reading it first.
+function preparacelda(campo, regla, estilo) {
   var esselect = campo.tagName == "SELECT";
   ponsololectura(campo, regla.protegido);
-  if (campo.value === "" && regla.predeterminado !== "") ponvalor(campo, regla.predeterminado);
+  if (regla.predeterminado !== "" && campo.value === "") ponvalor(campo, regla.predeterminado);
+  if (estilo && !campo.hasAttribute("style")) {
+    campo.setAttribute("style", estilo);
+    CAMBIOS++;
+    if (regla.protegido) ponpropiedad(campo, "disabled", true);
+    return;
+  }
   if (regla.tipo == "N") ponestilo(campo, "textAlign", "right");
   else if (regla.tipo == "A" && !esselect) ponestilo(campo, "textAlign", "left");
   if (regla.protegido) ponpropiedad(campo, "disabled", true);
@@ -798,8 +818,11 @@ function preparacelda(campo, regla) {
 
 function preparaanexo(h) {
   var filas = celdasanexo(h);
+  if (filas.length < 2) return;
+  var estilos = [];
+  for (var k = 1; k <= VMAXCOL[h]; k++) estilos[k] = estilopreparado(a[h][k], filas[1][k].tagName == "SELECT");
   for (var r = 1; r < filas.length; r++) {
-    for (var k = 1; k <= VMAXCOL[h]; k++) preparacelda(filas[r][k], a[h][k]);
+    for (k = 1; k <= VMAXCOL[h]; k++) preparacelda(filas[r][k], a[h][k], estilos[k]);
   }
 }
 
@@ -833,13 +856,13 @@ function confirma(n) {
   buscacampo("trenglon" + n).value = ANEXO[n];
 }
 
-// "Agregar renglones" of annex n. The annex table holds its title, three
-// header rows, the data rows and three closing rows.
+// "Agregar renglones" of annex n. The annex holds its title, three header
+// rows, the data rows and three closing rows, all counted by the limit.
 function anexa(campo, n) {
   enoperacion(function () {
     if (!validanumero(campo)) return;
-    var tabla = buscaelemento("tabla" + n);
-    if (tabla.rows.length - 2 + campo.value * 1 > VMAXANEXOS[n]) {
+    var filas = 4 + renglonesanexo(n) + 3;
+    if (filas - 2 + campo.value * 1 > VMAXANEXOS[n]) {
       aviso("Error:\nUsted ha solicitado un número de renglones superior al máximo permitido.\nEl máximo permitido es " + VMAXANEXOS[n] + " renglones.\nSi usted necesita llenar más de " + VMAXANEXOS[n] + " renglones, por favor presente más de un formulario");
       return;
     }

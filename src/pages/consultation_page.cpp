@@ -5,6 +5,7 @@
 #include <string>
 
 #include "declaration/declaration_format.h"
+#include "pages/annex_blocks.h"
 #include "pages/blank_page.h"
 #include "pages/page_generators.h"
 #include "pages/page_text.h"
@@ -93,6 +94,33 @@ constexpr LabelledBox kPenalties[] = {
     {"(+) Intereses", 160106},
     {"(+) Mora", 160107},
 };
+
+// The column widths of the annex tables: the values take less room than the
+// form's fields, so the columns share the page's width.
+constexpr std::string_view kAnnexColumnWidths[] = {
+    "<colgroup><col width='4.04%'><col width='8.48%'><col width='5.63%'><col width='5.90%'><col width='5.63%'>"
+    "<col width='5.90%'><col width='6.13%'><col width='4.79%'><col width='4.15%'><col width='4.45%'>"
+    "<col width='4.15%'><col width='4.45%'><col width='4.15%'><col width='4.45%'><col width='4.15%'>"
+    "<col width='4.45%'><col width='4.74%'><col width='3.52%'><col width='4.74%'><col width='2.30%'>"
+    "<col width='3.80%'></colgroup>",
+    "<colgroup><col width='4.20%'><col width='6.93%'><col width='5.55%'><col width='5.82%'><col width='5.55%'>"
+    "<col width='5.82%'><col width='6.06%'><col width='4.94%'><col width='4.31%'><col width='4.61%'>"
+    "<col width='4.31%'><col width='4.61%'><col width='4.31%'><col width='4.61%'><col width='4.31%'>"
+    "<col width='4.61%'><col width='4.90%'><col width='3.68%'><col width='4.43%'><col width='2.46%'>"
+    "<col width='3.99%'></colgroup>",
+    "<colgroup><col width='4.20%'><col width='7.50%'><col width='5.24%'><col width='5.52%'><col width='5.24%'>"
+    "<col width='5.52%'><col width='5.77%'><col width='4.94%'><col width='4.31%'><col width='4.61%'>"
+    "<col width='4.31%'><col width='4.61%'><col width='4.31%'><col width='4.61%'><col width='4.31%'>"
+    "<col width='4.61%'><col width='4.90%'><col width='3.68%'><col width='4.90%'><col width='2.46%'>"
+    "<col width='4.45%'></colgroup>",
+    "<colgroup><col width='4.20%'><col width='7.83%'><col width='5.27%'><col width='5.55%'><col width='5.27%'>"
+    "<col width='5.55%'><col width='5.80%'><col width='4.94%'><col width='4.31%'><col width='4.61%'>"
+    "<col width='4.31%'><col width='4.61%'><col width='4.31%'><col width='4.61%'><col width='4.31%'>"
+    "<col width='4.61%'><col width='4.90%'><col width='3.68%'><col width='4.90%'><col width='2.46%'>"
+    "<col width='3.97%'></colgroup>",
+};
+// The height of one annex row on this page, with the spacing between rows.
+constexpr int kAnnexRowPitch = 20;
 
 constexpr std::string_view kSubtotalLabels[] = {"Sub total 1", "Sub total 2 ", "Sub total 3 ", "Sub total 4 "};
 
@@ -260,18 +288,40 @@ class ConsultationPage {
     return true;
   }
 
-  // The annex table: title and headers as on the form, the declaration's rows
-  // (up to the first missing one), the subtotals.
+  // Lines of the blank page's annex, with this page's column widths.
+  void AppendAnnexLines(int annex, std::string_view section) {
+    LineReader lines(section);
+    std::string_view line;
+    while (lines.Next(line)) AppendLine(line.starts_with("<colgroup>") ? kAnnexColumnWidths[annex - 1] : line);
+  }
+
+  // The start of every table of the annex: the form's table start tag, this
+  // page's column widths.
+  static std::string AnnexTableStartHere(int annex) {
+    const std::string form = AnnexTableStart(annex);
+    std::string start = form.substr(0, form.find('\n') + 1);
+    start.append(kAnnexColumnWidths[annex - 1]).append("\n");
+    return start;
+  }
+
+  // The annex: title and headers as on the form, the declaration's rows (up
+  // to the first missing one) in blocks, the subtotals.
   bool WriteAnnex(int annex) {
-    const std::string table_start = "<table id='tabla" + std::to_string(annex) + "'";
-    AppendBlankLines(BlankPageSection(table_start, "<!-- RECUADRO DINAMICO -->"));
+    const std::string annex_start = "<div class='anexo' data-anexo='" + std::to_string(annex) + "'>";
+    AppendAnnexLines(annex, BlankPageSection(annex_start, "<!-- RECUADRO DINAMICO -->"));
     const int rows = CountAnnexRows(list_, annex);
+    const std::string table_start = AnnexTableStartHere(annex);
+    AnnexBlocks blocks(page_, annex, table_start, rows, kAnnexRowPitch);
     for (int row = 1; row <= rows; ++row) {
+      blocks.BeforeRow(row);
       if (!WriteAnnexRow(annex, row)) return false;
     }
-    page_.Append("</tbody>\n<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n");
+    blocks.End();
+    page_.Append("<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n");
+    page_.Append(table_start);
     const bool in_footer = annex == 2;  // as on the form
     if (in_footer) page_.Append("<tfoot>\n");
+    if (!in_footer) page_.Append("<tbody>\n");
     page_.Append("<tr>\n<td nowrap>");
     page_.Append(kSubtotalLabels[annex - 1]);
     page_.Append("</td>\n<td>&nbsp;</td>\n");
@@ -287,7 +337,8 @@ class ConsultationPage {
         "</tr>\n"
         "<tr><td class='fondo' width='100%' height='25%' colspan='21'>&nbsp;</td></tr>\n");
     if (in_footer) page_.Append("</tfoot>\n");
-    page_.Append("</table>\n");
+    if (!in_footer) page_.Append("</tbody>\n");
+    page_.Append("</table>\n</div>\n");
     return true;
   }
 

@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include "declaration/declaration_format.h"
+#include "pages/annex_blocks.h"
 #include "pages/blank_page.h"
 #include "pages/editable_annex_row.h"
 #include "pages/page_generators.h"
@@ -15,9 +17,9 @@ namespace vordex {
 namespace {
 
 constexpr std::string_view kContextMenuHandler = " onContextMenu=\"return event.srcElement.tagName=='INPUT';\"";
-constexpr std::string_view kAnnexBodyStart = "<tbody id='cuerpo";
+constexpr std::string_view kAnnexStart = "<div class='anexo' data-anexo='";
 constexpr std::string_view kAnnexRowsStart = "<!-- RECUADRO DINAMICO -->";
-constexpr std::string_view kAnnexBodyEnd = "</tbody>";
+constexpr std::string_view kAnnexRowsEnd = "<!-- FIN RECUADRO DINAMICO -->";
 constexpr std::string_view kSelectStart = "<select name='";
 constexpr std::string_view kSelectEnd = "</select>";
 constexpr std::string_view kOptionStart = "<option value='";
@@ -63,17 +65,17 @@ class ModificationPage {
  private:
   bool WriteLine(std::string_view line) {
     if (skipping_blank_rows_) {
-      if (!line.starts_with(kAnnexBodyEnd)) return true;
+      if (!line.starts_with(kAnnexRowsEnd)) return true;
       skipping_blank_rows_ = false;
     }
     if (line.starts_with("<body ")) {
       WriteBodyStart(line);
       return true;
     }
-    if (line.starts_with(kAnnexBodyStart)) {
-      annex_ = line.size() > kAnnexBodyStart.size() ? line[kAnnexBodyStart.size()] - '0' : 0;
+    if (line.starts_with(kAnnexStart)) {
+      annex_ = line.size() > kAnnexStart.size() ? line[kAnnexStart.size()] - '0' : 0;
     } else if (line == kAnnexRowsStart) {
-      // The blank page's empty rows give way to the declaration's rows.
+      // The blank page's block of empty rows gives way to the declaration's rows.
       Append(line);
       skipping_blank_rows_ = true;
       return WriteAnnexRows();
@@ -188,7 +190,8 @@ class ModificationPage {
     return true;
   }
 
-  // The line that sets the annex's row count for the page scripts, then the rows.
+  // The line that sets the annex's row count for the page scripts, then the
+  // rows in blocks.
   bool WriteAnnexRows() {
     if (annex_ < 1 || annex_ > kAnnexCount) return true;
     const int rows = CountAnnexRows(list_, annex_);
@@ -196,6 +199,8 @@ class ModificationPage {
                  rows, annex_, rows);
     // A manufacturer and importer fills each row for one side only.
     const bool one_side_per_row = taxpayer_type_ == kManufacturerAndImporter;
+    const std::string table_start = AnnexTableStart(annex_);
+    AnnexBlocks blocks(page_, annex_, table_start, rows, EditableAnnexRowPitch(annex_));
     AnnexRowValues values;
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= kAnnexColumns; ++column) {
@@ -204,8 +209,10 @@ class ModificationPage {
         values[column - 1] = cell->GetValue();
       }
       if (one_side_per_row) ShowOwnSideOnly(values);
+      blocks.BeforeRow(row);
       AppendEditableAnnexRow(page_, annex_, row, values);
     }
+    blocks.End();
     return true;
   }
 

@@ -91,9 +91,18 @@ TEST(ConsultationPage, IsAStaticPageWithTheFormsLayout) {
                        "<!-- FINAL RECUADRO NO. 0 -->",
                        "<!-- FINAL RECUADRO NO. 0 -->",
                        "<!-- RECUADRO NO. 1 -->",
-                       "<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n",
-                       "</tbody>\n<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n<tr>\n<td nowrap>Sub total 1</td>",
-                       "<!-- -->\n<tfoot>\n<tr>\n<td nowrap>Sub total 2 </td>",
+                       "<div class='anexo' data-anexo='1'>\n<table id='tabla1' class='anexo' cellpadding='1' "
+                       "border='2' width='900'>\n<colgroup><col width='4.04%'>",
+                       "</colgroup>\n<thead>\n<tr>",
+                       "</thead>\n</table>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n"
+                       "<div class='bloque' style='contain-intrinsic-size: auto 40px'><table class='anexo' "
+                       "cellpadding='1' border='2' width='900'>\n<colgroup><col width='4.04%'>",
+                       "</colgroup>\n<tbody id='cuerpo1'>\n<tr><td width='3%'>1</td>",
+                       "</tbody>\n</table></div>\n<!-- FIN RECUADRO DINAMICO -->\n<!-- -->\n"
+                       "<table class='anexo' cellpadding='1' border='2' width='900'>\n<colgroup><col width='4.04%'>",
+                       "</colgroup>\n<tbody>\n<tr>\n<td nowrap>Sub total 1</td>",
+                       "</tbody>\n</table>\n</div>\n<div class='anexo' data-anexo='2'>",
+                       "</colgroup>\n<tfoot>\n<tr>\n<td nowrap>Sub total 2 </td>",
                        "<!--Total impuesto sobre sidras--></td>",
                        "</tfoot>",
                        "Sub total 3 ",

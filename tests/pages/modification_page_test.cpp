@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page_test_support.h"
+#include "pages/annex_blocks.h"
 #include "pages/blank_page.h"
 #include "pages/editable_annex_row.h"
 
@@ -48,9 +49,11 @@ TEST(ModificationPage, HoldsEveryValueInItsField) {
   }
 
   std::vector<std::string> rows = {
-      "<tbody id='cuerpo1'>\n<!-- -->\n<!-- RECUADRO DINAMICO -->\n"
+      "<!-- -->\n<!-- RECUADRO DINAMICO -->\n"
       "\t<script language='JavaScript'> VANEXOSINICIALES[1] = 2; ANEXO[1]=2 </script>\n"
-      "<tr><td width='3%'>1</td>\n",
+      "<div class='bloque' style='contain-intrinsic-size: auto 56px'><table class='anexo' cellpadding='1' "
+      "border='2' width='900'>\n<colgroup><col width='64'>",
+      "</colgroup>\n<tbody id='cuerpo1'>\n<tr><td width='3%'>1</td>\n",
       "<option value='CERVEZA' selected>CERVEZA</option>\n"};
   for (int column = 2; column <= 20; ++column) {
     const std::string name = "f11c" + std::to_string(column);
@@ -58,14 +61,17 @@ TEST(ModificationPage, HoldsEveryValueInItsField) {
   }
   rows.push_back("<option value='OTRAS BEBIDAS DE CEREALES FERMENTADOS' selected>");
   rows.push_back("name='f12c20' id='f12c20' value='1.2.20'");
-  rows.push_back("</tr>\n</tbody>\n<!-- FIN RECUADRO DINAMICO -->");
-  rows.push_back("ANEXO[2]=0 </script>\n</tbody>");
+  rows.push_back("</tr>\n</tbody>\n</table></div>\n<!-- FIN RECUADRO DINAMICO -->");
+  // An annex without rows gets one empty block, for the rows "Agregar renglones" adds.
+  rows.push_back("ANEXO[2]=0 </script>\n<div class='bloque' style='contain-intrinsic-size: auto 0px'>");
+  rows.push_back("<tbody id='cuerpo2'>\n</tbody>\n</table></div>\n<!-- FIN RECUADRO DINAMICO -->");
   rows.push_back("ANEXO[3]=1 </script>\n");
   rows.push_back("<option value='\"GIN\" Y GINEBRA' selected>\"GIN\" Y GINEBRA</option>");
   rows.push_back(
       "name='f31c18' id='f31c18' value='3.1.18' maxlength='10' "
       "onblur='validacionesobjetoanexo(this.name,3,poscol(this.name));Calculos(\"3\",\"1\")' size='9'>");
-  rows.push_back("ANEXO[4]=0 </script>\n</tbody>");
+  rows.push_back("ANEXO[4]=0 </script>\n<div class='bloque'");
+  rows.push_back("<tbody id='cuerpo4'>\n</tbody>");
   EXPECT_TRUE(InOrder(page.text, rows));
 }
 
@@ -215,9 +221,18 @@ TEST(ModificationPage, AnnexWith1995Rows) {
   const std::string last_cell = declaration.annexes[0].back()[19];
   const GeneratedPage page = Modification(declaration);
   ASSERT_TRUE(page.ok);
-  EXPECT_TRUE(InOrder(page.text, {"VANEXOSINICIALES[1] = 1995; ANEXO[1]=1995 </script>", "<tr><td width='3%'>1995</td>",
-                                  "name='f11995c20' id='f11995c20' value='" + last_cell + "'", "</tr>\n</tbody>",
+  // Blocks of 100 rows, each its own table; the last one holds the 95 rows left.
+  const std::string full_block = "<div class='bloque' style='contain-intrinsic-size: auto 2800px'><table class='anexo'";
+  EXPECT_TRUE(InOrder(page.text, {"VANEXOSINICIALES[1] = 1995; ANEXO[1]=1995 </script>\n" + full_block,
+                                  "<tbody id='cuerpo1'>\n<tr><td width='3%'>1</td>", "<tr><td width='3%'>100</td>",
+                                  "</tr>\n</tbody>\n</table></div>\n" + full_block, "<tbody>\n<tr><td width='3%'>101</td>",
+                                  "<div class='bloque' style='contain-intrinsic-size: auto 2660px'>",
+                                  "<tbody>\n<tr><td width='3%'>1901</td>", "<tr><td width='3%'>1995</td>",
+                                  "name='f11995c20' id='f11995c20' value='" + last_cell + "'",
+                                  "</tr>\n</tbody>\n</table></div>\n<!-- FIN RECUADRO DINAMICO -->",
                                   "ANEXO[2]=0 </script>", "</html>\n"}));
+  EXPECT_EQ(Count(page.text, full_block), 19u);
+  EXPECT_EQ(Count(page.text, "<div class='bloque'"), 20u + 3u);
 }
 
 TEST(ModificationPage, MissingElementOrBoxFails) {
@@ -267,7 +282,7 @@ TEST(ModificationPage, IsTheBlankPageWithValues) {
   std::vector<std::string> modified;
   bool in_rows = false;
   for (const std::string& line : Lines(std::string_view(page.text).substr(1))) {
-    if (line == "</tbody>") in_rows = false;
+    if (line == "<!-- FIN RECUADRO DINAMICO -->") in_rows = false;
     if (in_rows || std::regex_match(line, row_count)) continue;
     if (line == "<!-- RECUADRO DINAMICO -->") in_rows = true;
     std::string plain = std::regex_replace(line, value, "$1");
@@ -277,7 +292,7 @@ TEST(ModificationPage, IsTheBlankPageWithValues) {
   std::vector<std::string> blank;
   in_rows = false;
   for (std::string line : Lines(BlankPage())) {
-    if (line == "</tbody>") in_rows = false;
+    if (line == "<!-- FIN RECUADRO DINAMICO -->") in_rows = false;
     if (in_rows) continue;
     if (line == "<!-- RECUADRO DINAMICO -->") in_rows = true;
     if (line.starts_with("<body ")) {
@@ -290,18 +305,26 @@ TEST(ModificationPage, IsTheBlankPageWithValues) {
   EXPECT_EQ(modified, blank);
 }
 
-// The rows the page writes for a declaration are the blank page's rows with values.
+// The rows the page writes for a declaration, in their block, are the blank
+// page's rows with values.
 TEST(ModificationPage, EmptyRowsAreTheBlankPagesRows) {
   for (int annex = 1; annex <= 4; ++annex) {
-    const std::string body_start = "<tbody id='cuerpo" + std::to_string(annex) + "'>";
-    const std::string_view section = BlankPageSection(body_start, "</tbody>");
+    const std::string annex_start = "<div class='anexo' data-anexo='" + std::to_string(annex) + "'>";
+    const std::string_view section = BlankPageSection(annex_start, "<!-- FIN RECUADRO DINAMICO -->");
     ASSERT_FALSE(section.empty());
-    std::string expected(section.substr(section.find("<tr>")));
-    expected.erase(expected.find("</tbody>"));
+    const std::string_view rows_start = "<!-- RECUADRO DINAMICO -->\r\n";
+    std::string expected(section.substr(section.find(rows_start) + rows_start.size()));
+    expected.erase(expected.find("<!-- FIN RECUADRO DINAMICO -->"));
     std::erase(expected, '\r');
 
     PageBuffer rows;
-    for (int row = 1; row <= 3; ++row) AppendEditableAnnexRow(rows, annex, row, AnnexRowValues{});
+    const std::string table_start = AnnexTableStart(annex);
+    AnnexBlocks blocks(rows, annex, table_start, 3, EditableAnnexRowPitch(annex));
+    for (int row = 1; row <= 3; ++row) {
+      blocks.BeforeRow(row);
+      AppendEditableAnnexRow(rows, annex, row, AnnexRowValues{});
+    }
+    blocks.End();
     EXPECT_EQ(rows.view(), expected) << annex;
   }
 }

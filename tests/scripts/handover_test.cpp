@@ -148,6 +148,39 @@ TEST(DeclarationHandoverTest, GenerarHandsOverTheDeclarationAndModificarKeepsIt)
   EXPECT_TRUE(modification.Errors().isEmpty()) << modification.Errors().join("\n").toStdString();
 }
 
+// A full declaration (4 annexes of 1,995 rows) opened with Modificar and
+// generated, then the result opened and generated again: the same document.
+TEST(DeclarationHandoverTest, AFullDeclarationComesBackTheSame) {
+  TestDeclaration declaration = MakeFilledDeclaration(1995);
+  declaration.taxpayer_type = "FABRICANTE";
+  declaration.nit = "1234560";
+  for (auto& annex : declaration.annexes) {
+    for (auto& row : annex) {  // production rows only, as a manufacturer declares
+      for (int column : {2, 4, 8, 10, 12, 14}) {
+        if (row[1].empty()) std::swap(row[column - 1], row[column]);
+        row[column] = "0";
+      }
+    }
+  }
+  std::vector<Handover> generated;
+  std::string document = BuildDeclarationDocument(declaration);
+  for (int round = 0; round < 2; ++round) {
+    FormPage page;
+    page.LoadModification(document);
+    page.Press("validar");
+    EXPECT_TRUE(page.TakeAlerts().isEmpty()) << round;
+    std::vector<Handover> handovers = page.TakeHandovers();
+    ASSERT_EQ(handovers.size(), 1u) << round;
+    EXPECT_TRUE(page.Errors().isEmpty()) << page.Errors().join("\n").toStdString();
+    generated.push_back(handovers[0]);
+    document = ToWindows1252(handovers[0].document);
+  }
+  EXPECT_EQ(WithoutSerial(generated[1].document), WithoutSerial(generated[0].document));
+  EXPECT_TRUE(generated[0].document.contains("<CASILLA ID=\"159947\">"));  // annex 4, row 1995, column 5
+  // The page copy holds every row.
+  EXPECT_TRUE(generated[1].html.contains(QRegularExpression("<input [^>]*name=\"f41995c20\"")));
+}
+
 TEST(DeclarationHandoverTest, GenerarRefusesWhatTheDeclarationCannotCarry) {
   FormPage page;
   page.LoadBlank();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <algorithm>
 #include <map>
 
 #include "scripts/form_page.h"
+#include "view/form_page_reading.h"
 
 namespace vordex::testing {
 namespace {
@@ -55,6 +57,19 @@ TEST(ValidationEngineTest, LoadPreparesTheBoxesAndTheCells) {
       {"dia_ini", {"", false, false, "", "bold", ""}},
   };
   for (const auto& [name, fields] : expected) EXPECT_EQ(state(name), fields) << name.toStdString();
+
+  // The load writes each cell's inline style at once: the same text as its
+  // properties written one after the other, the way a single field is prepared.
+  EXPECT_EQ(page.Json("(function () { var distintas = [];"
+                      " for (var k = 1; k <= 20; k++) {"
+                      "   var celda = document.getElementById('f12c' + k), antes = celda.getAttribute('style');"
+                      "   celda.removeAttribute('style');"
+                      "   preparacelda(celda, a[1][k]);"
+                      "   if (COLUMNASIMPORTACION.indexOf(k) >= 0) ponestilo(celda, 'backgroundColor', '#FFFFDC');"
+                      "   else if (!escolumnacalculada(k)) ponestilo(celda, 'backgroundColor', '#FFFFFF');"
+                      "   if (celda.getAttribute('style') !== antes) distintas.push(k + ': ' + antes);"
+                      " } return distintas; })()"),
+            QJsonArray());
 
   const QString serial = page.Value("c1");
   EXPECT_TRUE(QRegularExpression("^[0-9]{8}$").match(serial).hasMatch()) << serial.toStdString();
@@ -179,7 +194,7 @@ TEST(ValidationEngineTest, AgregarRenglonesAddsRowsThatWorkLikeThePagesOwn) {
   page.Set("renglones2", "5");
   page.Press("botonanexo2");
   EXPECT_EQ(page.Json("[ANEXO[2], document.getElementById('cuerpo2').rows.length,"
-                      " document.getElementById('cuerpo2').rows[7].cells[0].innerText]"),
+                      " document.getElementById('cuerpo2').rows[7].cells[0].textContent]"),
             QJsonArray({8, 8, "8"}));
   // Confirmed counts are the counts before the addition.
   EXPECT_EQ(page.Values({"trenglon1", "trenglon2", "nrenglon2", "renglones2"}), QStringList({"3", "3", "5", "5"}));
@@ -235,9 +250,25 @@ TEST(ValidationEngineTest, AnAnnexHoldsAtMost1995Rows) {
   page.Set("renglones1", "1992");
   page.Press("botonanexo1");
   EXPECT_TRUE(page.TakeAlerts().isEmpty());
-  EXPECT_EQ(page.Json("[ANEXO[1], document.getElementById('cuerpo1').rows.length,"
+  EXPECT_EQ(page.Json("[ANEXO[1], document.querySelectorAll(\"div.anexo[data-anexo='1'] div.bloque tr\").length,"
                       " document.getElementById('f11995c20') !== null]"),
             QJsonArray({1995, 1995, true}));
+  // The rows went into the block of the page's rows until it held 100, then
+  // into new blocks of 100, in order, each with the annex's column widths and
+  // the height of its rows; the columns line up with the heading.
+  QStringList blocks;
+  for (int first = 1; first <= 1995; first += 100) {
+    const int rows = std::min(100, 1995 - first + 1);
+    blocks << QStringLiteral("%1:%2:auto %3px:true").arg(rows).arg(first).arg(rows * 28);
+  }
+  EXPECT_EQ(page.Json("Array.prototype.map.call(document.querySelectorAll(\"div.anexo[data-anexo='1'] div.bloque\"),"
+                      " function (b) { var rows = b.querySelector('tbody').rows; return rows.length + ':' +"
+                      " rows[0].cells[0].textContent + ':' + b.style.containIntrinsicSize + ':' +"
+                      " (b.querySelector('colgroup').outerHTML =="
+                      "  document.getElementById('tabla1').querySelector('colgroup').outerHTML); })"),
+            QJsonArray::fromStringList(blocks));
+  const QStringList misaligned = MisalignedAnnexColumns(page.harness());
+  EXPECT_TRUE(misaligned.isEmpty()) << misaligned.join('\n').toStdString();
 
   page.Set("renglones1", "1");
   page.Press("botonanexo1");

@@ -203,6 +203,10 @@ TEST_F(BlankPageTest, StyleSheetIsApplied) {
         Array.from(new Set(Array.from(document.querySelectorAll(selector)).map(e => style(e)[property])));
     const total = style(document.forms.C.c160110);
     const outerCell = document.querySelector('table td');
+    // Widths as laid out, asked before any computed style: a block of annex rows
+    // away from the screen is laid out only when asked.
+    const tableWidths = new Set(Array.from(document.querySelectorAll('table table'), t => t.offsetWidth)).size === 1 &&
+        document.getElementById('tabla1').offsetWidth === outerCell.clientWidth;
     return {
       total: [total.fontSize, total.fontFamily, total.backgroundColor],
       lectura: distinct('input.lectura', 'backgroundColor'),
@@ -216,8 +220,7 @@ TEST_F(BlankPageTest, StyleSheetIsApplied) {
       divs: distinct('div', 'fontSize').concat(distinct('div', 'fontFamily')),
       paragraph: distinct('p', 'fontSize').concat(distinct('p', 'textAlign'), distinct('p', 'fontFamily')),
       body: style(document.body).fontFamily,
-      tableWidths: distinct('table table', 'width').length === 1 &&
-          document.getElementById('tabla1').offsetWidth === outerCell.clientWidth
+      tableWidths
     };
   })())JS").toObject();
 
@@ -234,7 +237,33 @@ TEST_F(BlankPageTest, StyleSheetIsApplied) {
   EXPECT_EQ(ToStringList(styles["divs"]), QStringList({"10.6667px", "Verdana"}));
   EXPECT_EQ(ToStringList(styles["paragraph"]), QStringList({"10px", "center", "Verdana"}));
   EXPECT_EQ(styles["body"].toString(), "Verdana");
-  EXPECT_TRUE(styles["tableWidths"].toBool()) << "every table as wide as the form";
+  EXPECT_TRUE(styles["tableWidths"].toBool()) << "every table as wide as the form" << styles["dbg"].toString().toStdString();
+}
+
+// Each annex is one wrapper of tables sharing their column widths: the heading
+// rows in the first table's head, the rows in blocks of their own, the closing
+// rows after them; the columns line up as in one table.
+TEST_F(BlankPageTest, AnnexesAreTablesThatLineUp) {
+  EXPECT_EQ(harness().EvalJson(R"JS(Array.from(document.querySelectorAll('div.anexo'), annex => {
+    const tables = Array.from(annex.querySelectorAll('table'));
+    const columns = tables.map(t => t.querySelector(':scope > colgroup').outerHTML);
+    return [annex.dataset.anexo, tables.length,
+            Array.from(annex.children, e => e.tagName + (e.className ? '.' + e.className : '')).join(' '),
+            tables.every(t => getComputedStyle(t).tableLayout === 'fixed') && new Set(columns).size === 1 &&
+                columns[0].split('<col ').length - 1,
+            tables.map(t => Array.from(t.children, e => e.tagName).join(' ')).join(', '),
+            Array.from(annex.querySelectorAll('div.bloque'), b => getComputedStyle(b).contentVisibility).join(' '),
+            tables[0].tHead.rows.length, document.getElementById('cuerpo' + annex.dataset.anexo).closest('div.bloque') !== null];
+  }))JS"),
+            QJsonArray({QJsonArray({"1", 3, "TABLE.anexo DIV.bloque TABLE.anexo", 21, "COLGROUP THEAD, COLGROUP TBODY, COLGROUP TBODY",
+                                    "auto", 4, true}),
+                        QJsonArray({"2", 3, "TABLE.anexo DIV.bloque TABLE.anexo", 21, "COLGROUP THEAD, COLGROUP TBODY, COLGROUP TFOOT",
+                                    "auto", 4, true}),
+                        QJsonArray({"3", 3, "TABLE.anexo DIV.bloque TABLE.anexo", 21, "COLGROUP THEAD, COLGROUP TBODY, COLGROUP TBODY",
+                                    "auto", 4, true}),
+                        QJsonArray({"4", 3, "TABLE.anexo DIV.bloque TABLE.anexo", 21, "COLGROUP THEAD, COLGROUP TBODY, COLGROUP TBODY",
+                                    "auto", 4, true})}));
+  ExpectSameList(MisalignedAnnexColumns(harness()), {}, "misaligned cell");
 }
 
 // Paints the page and looks for the two colours of the form. With

@@ -15,7 +15,8 @@ class PageHarness;
 // One table as the user reads it: its id and, row by row, the text of each
 // cell (the options of a select and inline scripts left out; runs of white
 // space, non-breaking spaces included, made one space; trimmed). Texts of
-// nested tables belong to their own table.
+// nested tables belong to their own table. An annex, whose rows stand in
+// several tables (div.anexo), reads as one table with the id of its first.
 struct TableText {
   QString id;
   QList<QStringList> rows;
@@ -23,6 +24,10 @@ struct TableText {
 
 // Every table of the page in document order.
 QList<TableText> ReadTables(PageHarness& harness);
+
+// The cells of the four annexes (div.anexo) whose left edge is not that of
+// their column in the annex's heading rows; empty when every column lines up.
+QStringList MisalignedAnnexColumns(PageHarness& harness);
 
 // The current value of every named element of the form C (a select's is the
 // value of its selected option).

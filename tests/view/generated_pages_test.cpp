@@ -130,7 +130,10 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-const Case kCases[] = {{"NoRows", NoRows}, {"FewRows", FewRows}, {"FullAnnex", FullAnnex}};
+TestDeclaration FullDeclaration() { return MakeFilledDeclaration(1995, 5); }
+
+const Case kCases[] = {
+    {"NoRows", NoRows}, {"FewRows", FewRows}, {"FullAnnex", FullAnnex}, {"FullDeclaration", FullDeclaration}};
 
 // --- what the pages must show ---------------------------------------------------
 
@@ -296,6 +299,18 @@ TEST_P(GeneratedPageTest, ModificationHoldsEveryValueInItsField) {
       << harness().last_error().toStdString();
   ExpectSameList(Sorted(ReadFieldValues(harness())), ModificationFields(parsed, declaration), "field");
   ExpectSameTables(ReadTables(harness()), ModificationTables(declaration));
+}
+
+// Each annex's rows stand in several tables; their columns line up with the
+// annex's heading rows as in one table.
+TEST_P(GeneratedPageTest, AnnexColumnsLineUp) {
+  const TestDeclaration declaration = GetParam().make();
+  ParsedDeclaration parsed(declaration);
+  ASSERT_TRUE(parsed.parsed());
+  for (const auto generate : {GeneraPaginaConsulta, GeneraPaginaModificacion}) {
+    ASSERT_TRUE(harness().LoadGeneratedPage(Generate(generate, parsed))) << harness().last_error().toStdString();
+    ExpectSameList(MisalignedAnnexColumns(harness()), {}, "misaligned cell");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Declarations, GeneratedPageTest, ::testing::ValuesIn(kCases),
