@@ -20,11 +20,20 @@ namespace vordex {
 
 namespace {
 
-constexpr std::size_t kEntriesPerBlock = 4096;
+// Entries and their texts are packed in blocks of this many bytes; the
+// largest entry (a header and four full texts) is far smaller.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Entries start at multiples of this, as their header needs.
+constexpr std::size_t kEntryAlignment = alignof(XmlElement);
 
-// Released entry blocks kept for later lists: enough for the largest
-// declaration (4 annexes of 1,995 rows, about 170,000 entries).
-constexpr std::size_t kPooledBlockLimit = 48;
+// The largest entry: its header and four texts at full capacity.
+constexpr std::size_t kLargestEntry = sizeof(XmlElement) + XmlElement::kNameCapacity + XmlElement::kValueCapacity +
+                                      XmlElement::kAttributeNameCapacity + XmlElement::kAttributeValueCapacity;
+static_assert(kLargestEntry <= kBlockSize && kLargestEntry <= UINT16_MAX, "an entry fits a block and its offsets");
+
+// Released blocks kept for later lists: room for the largest declaration
+// (4 annexes of 1,995 rows, about 170,000 entries of mostly short texts).
+constexpr std::size_t kPooledBlockLimit = 256;
 
 // Box numbers below this are kept in a direct table; larger ones (never on a
 // real declaration) go through the attribute index.
@@ -75,10 +84,13 @@ std::string_view CutText(const char* text, std::size_t capacity) {
   return text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, capacity - 1));
 }
 
-// Writes `text`, which fits, and its terminator into `field`.
-template <std::size_t N>
-void WriteField(char (&field)[N], std::string_view text) {
-  field[text.copy(field, N - 1)] = '\0';
+// Writes `text` and its terminator at `at` bytes from `base`; gives the
+// position after the terminator.
+std::size_t WriteText(std::byte* base, std::size_t at, std::string_view text) {
+  char* out = reinterpret_cast<char*>(base) + at;
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  return at + text.size() + 1;
 }
 
 // Position of the first "</" + name + ">" at or after `from`, or npos.
@@ -135,6 +147,16 @@ std::string_view CdataText(std::string_view content) {
 // The lookup tables' hash: keyed with the process's secret key, so that no
 // document can choose names or attributes that pile up in one place of a table.
 std::size_t KeyHash(std::string_view first, std::string_view second) {
+  // The key's texts, with a zero between them, hashed in one pass; long ones
+  // (lookups by texts longer than any entry's) piece by piece, to the same value.
+  char joined[XmlElement::kNameCapacity + XmlElement::kValueCapacity + 2];
+  if (first.size() + second.size() + 1 <= sizeof joined) {
+    if (!first.empty()) std::memcpy(joined, first.data(), first.size());
+    joined[first.size()] = '\0';
+    if (!second.empty()) std::memcpy(joined + first.size() + 1, second.data(), second.size());
+    return static_cast<std::size_t>(
+        SipHash13(ProcessHashKey(), std::string_view(joined, first.size() + 1 + second.size())));
+  }
   SipHasher hasher(ProcessHashKey());
   hasher.Add(first);
   hasher.Add(static_cast<unsigned char>(0));
@@ -142,7 +164,7 @@ std::size_t KeyHash(std::string_view first, std::string_view second) {
   return static_cast<std::size_t>(hasher.Finish());
 }
 
-using EntryBlock = std::unique_ptr<XmlElement[]>;
+using EntryBlock = std::unique_ptr<std::byte[]>;
 
 // Entry blocks of released lists, kept for the lists that follow: a document
 // then fills memory that is already mapped instead of faulting in fresh pages
@@ -162,7 +184,7 @@ class EntryBlockPool {
     if (blocks_.empty()) return nullptr;
     EntryBlock block = std::move(blocks_.back());
     blocks_.pop_back();
-    ASAN_UNPOISON_MEMORY_REGION(block.get(), kEntriesPerBlock * sizeof(XmlElement));
+    ASAN_UNPOISON_MEMORY_REGION(block.get(), kBlockSize);
     return block;
   }
 
@@ -171,7 +193,7 @@ class EntryBlockPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       while (!blocks.empty() && blocks_.size() < kPooledBlockLimit) {
-        ASAN_POISON_MEMORY_REGION(blocks.back().get(), kEntriesPerBlock * sizeof(XmlElement));
+        ASAN_POISON_MEMORY_REGION(blocks.back().get(), kBlockSize);
         blocks_.push_back(std::move(blocks.back()));
         blocks.pop_back();
       }
@@ -433,13 +455,16 @@ CXmlElementList::CXmlElementList() = default;
 
 CXmlElementList::~CXmlElementList() { Clear(); }
 
-XmlElement* CXmlElementList::NewEntry() {
-  if (blocks_.empty() || used_in_last_block_ == kEntriesPerBlock) {
+XmlElement* CXmlElementList::NewEntry(std::size_t size) {
+  size = (size + kEntryAlignment - 1) / kEntryAlignment * kEntryAlignment;
+  if (blocks_.empty() || kBlockSize - used_in_last_block_ < size) {
     EntryBlock block = EntryBlockPool::Instance().Take();
-    blocks_.push_back(block ? std::move(block) : EntryBlock(new XmlElement[kEntriesPerBlock]));
+    blocks_.push_back(block ? std::move(block) : EntryBlock(new std::byte[kBlockSize]));
     used_in_last_block_ = 0;
   }
-  return &blocks_.back()[used_in_last_block_++];
+  std::byte* at = blocks_.back().get() + used_in_last_block_;
+  used_in_last_block_ += size;
+  return new (at) XmlElement;
 }
 
 void CXmlElementList::AddElement(const char* name, const char* value, const char* attribute_name,
@@ -451,11 +476,18 @@ void CXmlElementList::AddElement(const char* name, const char* value, const char
 
 void CXmlElementList::Append(std::string_view name, std::string_view value, std::string_view attribute_name,
                              std::string_view attribute_value) {
-  XmlElement* entry = NewEntry();
-  WriteField(entry->name_, name);
-  WriteField(entry->value_, value);
-  WriteField(entry->attribute_name_, attribute_name);
-  WriteField(entry->attribute_value_, attribute_value);
+  XmlElement* entry =
+      NewEntry(sizeof(XmlElement) + name.size() + value.size() + attribute_name.size() + attribute_value.size() + 4);
+  std::byte* const base = reinterpret_cast<std::byte*>(entry);
+  std::size_t at = sizeof(XmlElement);
+  entry->name_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, name);
+  entry->value_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, value);
+  entry->attribute_name_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, attribute_name);
+  entry->attribute_value_at_ = static_cast<std::uint16_t>(at);
+  WriteText(base, at, attribute_value);
   entry->next_ = head_;
   head_ = entry;
   ++size_;
