@@ -598,10 +598,12 @@ bool CXmlParser::Parse(const char* text, long length) {
 
 XmlCursor CXmlParser::BeginLevel(std::vector<Level>& levels, const char* text, long length) {
   XmlCursor cursor;  // takes the level's number
-  char number[24];
-  const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
-  TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
-  TraceLine("");
+  if (trace_ != nullptr) {
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
+    TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
+    TraceLine("");
+  }
   levels.emplace_back(text, length);
   cursor.text = text;
   cursor.length = length;
