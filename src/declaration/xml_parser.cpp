@@ -229,6 +229,14 @@ class EntryBlockPool {
 //
 // Elements are met in document order, so the searches of one name start ever
 // later: each group keeps the first candidate not yet passed.
+//
+// The same pass notes each start tag as the scanner will mostly meet it (the
+// first "<" after a ">", a name up to the first blank, neither self-closing
+// nor a leaf closed at once) and answers its search before the scan begins, walking the start tags in
+// document order: a document of many different names then spends its table
+// look-ups in a loop that fetches the table's lines ahead, instead of one
+// look-up waiting for memory per element. Searches for other tags go through
+// the groups as before.
 class XmlClosingTags {
  public:
   static constexpr std::size_t kFallBack = static_cast<std::size_t>(-2);
@@ -244,11 +252,23 @@ class XmlClosingTags {
   static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
   static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
   static constexpr std::uint32_t kPassed = kNone - 1;  // a group whose candidates are all passed
+  // How many look-ups ahead the table's lines are fetched.
+  static constexpr std::size_t kAhead = 16;
 
   struct Group {
     std::uint64_t hash = 0;
     std::uint32_t first = kNone;  // the first candidate not yet passed, kPassed; kNone: a free place
+    // While candidates are added, the last one; while start tags are
+    // answered, the first candidate not yet passed by them.
     std::uint32_t last = kNone;
+  };
+
+  // A start tag noted by the pass.
+  struct StartTag {
+    std::uint32_t end;        // its ">"
+    std::uint32_t name_at;    // its name
+    std::uint32_t name_size;
+    std::uint32_t answer;     // the first candidate of its name after `end`, or kNone
   };
 
   static std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b) {
@@ -269,19 +289,26 @@ class XmlClosingTags {
   std::size_t Home(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> (64 - table_bits_));
   }
+  void FetchAhead(std::uint64_t hash) const { __builtin_prefetch(&groups_[Home(hash)]); }
   Group* FindGroup(std::uint64_t hash);
-  void Add(std::uint32_t position, std::uint64_t hash);
+  // Links candidate `candidate` into the group of `hash`.
+  void Add(std::uint32_t candidate, std::uint64_t hash);
   void Grow();
+  // Notes the start tag from the "<" at `open` to the ">" at `close` (the
+  // first "<" after the previous ">") if the scanner will search its closing tag.
+  void NoteStartTag(std::size_t open, std::size_t close, std::vector<std::uint64_t>& hashes);
 
   std::string_view document_;
   std::uint64_t base_;
   bool usable_ = true;  // false for documents whose positions do not fit 32 bits
-  std::vector<std::uint32_t> position_;  // of each candidate, in the order found
+  std::vector<std::uint32_t> position_;  // of each candidate, in document order
   std::vector<std::uint32_t> next_;      // the next candidate of the same name, or kNone
   std::vector<Group> groups_;            // open addressing, linear probing
   std::size_t group_count_ = 0;
   int table_bits_ = 0;
   std::size_t last_from_ = 0;
+  std::vector<StartTag> start_tags_;  // in document order
+  std::size_t next_start_tag_ = 0;    // the first not yet passed by the searches
 };
 
 XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) {
@@ -290,20 +317,22 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
     usable_ = false;
     return;
   }
-  table_bits_ = 6;
-  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  std::vector<std::uint64_t> candidate_hashes;
+  std::vector<std::uint64_t> start_hashes;
   std::size_t segment_start = 0;  // just after the previous ">"
   for (;;) {
     const void* found = std::memchr(document.data() + segment_start, '>', document.size() - segment_start);
     if (found == nullptr) break;
     const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - document.data());
     // The first "</" before this ">": the names of the candidates are the
-    // texts from each "</" on to the ">".
+    // texts from each "</" on to the ">". The first "<" may start a tag.
     std::size_t first = close;
     for (std::size_t at = segment_start; at + 1 < close;) {
       const void* open = std::memchr(document.data() + at, '<', close - 1 - at);
       if (open == nullptr) break;
+      const bool first_open = at == segment_start;
       at = static_cast<std::size_t>(static_cast<const char*>(open) - document.data());
+      if (first_open && document[at + 1] != '/') NoteStartTag(at, close, start_hashes);
       if (document[at + 1] == '/') {
         first = at;
         break;
@@ -311,19 +340,65 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
       ++at;
     }
     if (first < close) {
-      // Each name's hash from the one after it, walking back from the ">".
+      // Each name's hash from the one after it, walking back from the ">";
+      // the candidates before one ">" are put in document order.
+      const std::size_t segment_candidates = position_.size();
       std::uint64_t hash = 0;
       for (std::size_t i = close;; --i) {
-        if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+        if (document[i - 2] == '<' && document[i - 1] == '/') {
+          position_.push_back(static_cast<std::uint32_t>(i - 2));
+          candidate_hashes.push_back(hash);
+        }
         if (i - 2 == first) break;
         hash = Next(hash, document[i - 1]);
       }
+      std::reverse(position_.begin() + static_cast<std::ptrdiff_t>(segment_candidates), position_.end());
+      std::reverse(candidate_hashes.begin() + static_cast<std::ptrdiff_t>(segment_candidates), candidate_hashes.end());
     }
     segment_start = close + 1;
   }
-  // Candidates are found by ">" and, before each ">", backwards; the
-  // candidates of one name all stand before different ">", so each group's
-  // chain is in document order.
+
+  // Group the candidates, in document order, so that each group's chain is.
+  next_.assign(position_.size(), kNone);
+  table_bits_ = 6;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  for (std::size_t i = 0; i < candidate_hashes.size(); ++i) {
+    if (i + kAhead < candidate_hashes.size()) FetchAhead(candidate_hashes[i + kAhead]);
+    Add(static_cast<std::uint32_t>(i), candidate_hashes[i]);
+  }
+  candidate_hashes = {};
+
+  // Answer the start tags, in document order, each group's chain walked once.
+  for (Group& group : groups_) group.last = group.first;
+  for (std::size_t i = 0; i < start_tags_.size(); ++i) {
+    if (i + kAhead < start_tags_.size()) FetchAhead(start_hashes[i + kAhead]);
+    StartTag& tag = start_tags_[i];
+    Group& group = *FindGroup(start_hashes[i]);
+    if (group.first == kNone) continue;  // no closing tag of its name
+    std::uint32_t candidate = group.last;
+    while (candidate != kNone && position_[candidate] < tag.end) candidate = next_[candidate];
+    group.last = candidate;
+    tag.answer = candidate;
+  }
+}
+
+void XmlClosingTags::NoteStartTag(std::size_t open, std::size_t close, std::vector<std::uint64_t>& hashes) {
+  if (document_[close - 1] == '/') return;  // self-closing
+  const std::size_t name_at = open + 1;
+  std::size_t name_end = name_at;
+  while (name_end < close && document_[name_end] != ' ') ++name_end;
+  if (name_end == name_at) return;
+  // A leaf's closing tag at the first "<" after the start tag: the scanner
+  // sees it there and searches nothing.
+  const std::string_view name = document_.substr(name_at, name_end - name_at);
+  std::size_t at = close + 1;
+  while (at < document_.size() && document_[at] != '<') ++at;
+  if (document_.size() - at >= name.size() + 3 && document_[at + 1] == '/' && document_[at + 2 + name.size()] == '>' &&
+      document_.compare(at + 2, name.size(), name) == 0)
+    return;
+  start_tags_.push_back(StartTag{static_cast<std::uint32_t>(close), static_cast<std::uint32_t>(name_at),
+                                 static_cast<std::uint32_t>(name.size()), kNone});
+  hashes.push_back(NameHash(name));
 }
 
 std::uint64_t XmlClosingTags::NameHash(std::string_view name) const {
@@ -340,11 +415,8 @@ XmlClosingTags::Group* XmlClosingTags::FindGroup(std::uint64_t hash) {
   }
 }
 
-void XmlClosingTags::Add(std::uint32_t position, std::uint64_t hash) {
+void XmlClosingTags::Add(std::uint32_t candidate, std::uint64_t hash) {
   if (2 * (group_count_ + 1) > groups_.size()) Grow();
-  const std::uint32_t candidate = static_cast<std::uint32_t>(position_.size());
-  position_.push_back(position);
-  next_.push_back(kNone);
   Group& group = *FindGroup(hash);
   if (group.first == kNone) {
     group = Group{hash, candidate, candidate};
@@ -367,11 +439,19 @@ void XmlClosingTags::Grow() {
 std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::size_t end) {
   if (!usable_ || from < last_from_) return kFallBack;
   last_from_ = from;
-  Group& group = *FindGroup(NameHash(name));
-  if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
-  std::uint32_t candidate = group.first;
-  while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
-  group.first = candidate == kNone ? kPassed : candidate;
+  while (next_start_tag_ < start_tags_.size() && start_tags_[next_start_tag_].end < from) ++next_start_tag_;
+  std::uint32_t candidate = kNone;
+  if (next_start_tag_ < start_tags_.size() && start_tags_[next_start_tag_].end == from &&
+      name.data() == document_.data() + start_tags_[next_start_tag_].name_at &&
+      name.size() == start_tags_[next_start_tag_].name_size) {
+    candidate = start_tags_[next_start_tag_].answer;
+  } else {
+    Group& group = *FindGroup(NameHash(name));
+    if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
+    candidate = group.first;
+    while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
+    group.first = candidate == kNone ? kPassed : candidate;
+  }
   if (candidate == kNone) return std::string_view::npos;
   const std::size_t at = position_[candidate];
   if (at + name.size() + 3 > end) return std::string_view::npos;
