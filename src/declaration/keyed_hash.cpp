@@ -98,10 +98,29 @@ std::uint64_t SipHasher::Finish() const {
   return v0 ^ v1 ^ v2 ^ v3;
 }
 
+// The same value as a SipHasher with one and three rounds, in one pass over
+// whole words (the reader hashes every name it meets).
 std::uint64_t SipHash13(const SipKey& key, std::string_view bytes) {
-  SipHasher hasher(key);
-  hasher.Add(bytes);
-  return hasher.Finish();
+  std::uint64_t v0 = key.k0 ^ 0x736f6d6570736575ull, v1 = key.k1 ^ 0x646f72616e646f6dull,
+                v2 = key.k0 ^ 0x6c7967656e657261ull, v3 = key.k1 ^ 0x7465646279746573ull;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    for (int b = 7; b >= 0; --b) word = (word << 8) | data[i + b];  // little-endian; compiles to one load
+    v3 ^= word;
+    SipRound(v0, v1, v2, v3);
+    v0 ^= word;
+  }
+  std::uint64_t last = static_cast<std::uint64_t>(size) << 56;
+  for (std::size_t b = 0; i + b < size; ++b) last |= static_cast<std::uint64_t>(data[i + b]) << (8 * b);
+  v3 ^= last;
+  SipRound(v0, v1, v2, v3);
+  v0 ^= last;
+  v2 ^= 0xff;
+  for (int r = 0; r < 3; ++r) SipRound(v0, v1, v2, v3);
+  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 const SipKey& ProcessHashKey() {

@@ -20,11 +20,20 @@ namespace vordex {
 
 namespace {
 
-constexpr std::size_t kEntriesPerBlock = 4096;
+// Entries and their texts are packed in blocks of this many bytes; the
+// largest entry (a header and four full texts) is far smaller.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Entries start at multiples of this, as their header needs.
+constexpr std::size_t kEntryAlignment = alignof(XmlElement);
 
-// Released entry blocks kept for later lists: enough for the largest
-// declaration (4 annexes of 1,995 rows, about 170,000 entries).
-constexpr std::size_t kPooledBlockLimit = 48;
+// The largest entry: its header and four texts at full capacity.
+constexpr std::size_t kLargestEntry = sizeof(XmlElement) + XmlElement::kNameCapacity + XmlElement::kValueCapacity +
+                                      XmlElement::kAttributeNameCapacity + XmlElement::kAttributeValueCapacity;
+static_assert(kLargestEntry <= kBlockSize && kLargestEntry <= UINT16_MAX, "an entry fits a block and its offsets");
+
+// Released blocks kept for later lists: room for the largest declaration
+// (4 annexes of 1,995 rows, about 170,000 entries of mostly short texts).
+constexpr std::size_t kPooledBlockLimit = 256;
 
 // Box numbers below this are kept in a direct table; larger ones (never on a
 // real declaration) go through the attribute index.
@@ -75,10 +84,13 @@ std::string_view CutText(const char* text, std::size_t capacity) {
   return text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, capacity - 1));
 }
 
-// Writes `text`, which fits, and its terminator into `field`.
-template <std::size_t N>
-void WriteField(char (&field)[N], std::string_view text) {
-  field[text.copy(field, N - 1)] = '\0';
+// Writes `text` and its terminator at `at` bytes from `base`; gives the
+// position after the terminator.
+std::size_t WriteText(std::byte* base, std::size_t at, std::string_view text) {
+  char* out = reinterpret_cast<char*>(base) + at;
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  return at + text.size() + 1;
 }
 
 // Position of the first "</" + name + ">" at or after `from`, or npos.
@@ -135,6 +147,16 @@ std::string_view CdataText(std::string_view content) {
 // The lookup tables' hash: keyed with the process's secret key, so that no
 // document can choose names or attributes that pile up in one place of a table.
 std::size_t KeyHash(std::string_view first, std::string_view second) {
+  // The key's texts, with a zero between them, hashed in one pass; long ones
+  // (lookups by texts longer than any entry's) piece by piece, to the same value.
+  char joined[XmlElement::kNameCapacity + XmlElement::kValueCapacity + 2];
+  if (first.size() + second.size() + 1 <= sizeof joined) {
+    if (!first.empty()) std::memcpy(joined, first.data(), first.size());
+    joined[first.size()] = '\0';
+    if (!second.empty()) std::memcpy(joined + first.size() + 1, second.data(), second.size());
+    return static_cast<std::size_t>(
+        SipHash13(ProcessHashKey(), std::string_view(joined, first.size() + 1 + second.size())));
+  }
   SipHasher hasher(ProcessHashKey());
   hasher.Add(first);
   hasher.Add(static_cast<unsigned char>(0));
@@ -142,7 +164,7 @@ std::size_t KeyHash(std::string_view first, std::string_view second) {
   return static_cast<std::size_t>(hasher.Finish());
 }
 
-using EntryBlock = std::unique_ptr<XmlElement[]>;
+using EntryBlock = std::unique_ptr<std::byte[]>;
 
 // Entry blocks of released lists, kept for the lists that follow: a document
 // then fills memory that is already mapped instead of faulting in fresh pages
@@ -162,7 +184,7 @@ class EntryBlockPool {
     if (blocks_.empty()) return nullptr;
     EntryBlock block = std::move(blocks_.back());
     blocks_.pop_back();
-    ASAN_UNPOISON_MEMORY_REGION(block.get(), kEntriesPerBlock * sizeof(XmlElement));
+    ASAN_UNPOISON_MEMORY_REGION(block.get(), kBlockSize);
     return block;
   }
 
@@ -171,7 +193,7 @@ class EntryBlockPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       while (!blocks.empty() && blocks_.size() < kPooledBlockLimit) {
-        ASAN_POISON_MEMORY_REGION(blocks.back().get(), kEntriesPerBlock * sizeof(XmlElement));
+        ASAN_POISON_MEMORY_REGION(blocks.back().get(), kBlockSize);
         blocks_.push_back(std::move(blocks.back()));
         blocks.pop_back();
       }
@@ -207,6 +229,14 @@ class EntryBlockPool {
 //
 // Elements are met in document order, so the searches of one name start ever
 // later: each group keeps the first candidate not yet passed.
+//
+// The same pass notes each start tag as the scanner will mostly meet it (the
+// first "<" after a ">", a name up to the first blank, neither self-closing
+// nor a leaf closed at once) and answers its search before the scan begins, walking the start tags in
+// document order: a document of many different names then spends its table
+// look-ups in a loop that fetches the table's lines ahead, instead of one
+// look-up waiting for memory per element. Searches for other tags go through
+// the groups as before.
 class XmlClosingTags {
  public:
   static constexpr std::size_t kFallBack = static_cast<std::size_t>(-2);
@@ -222,11 +252,23 @@ class XmlClosingTags {
   static constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
   static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
   static constexpr std::uint32_t kPassed = kNone - 1;  // a group whose candidates are all passed
+  // How many look-ups ahead the table's lines are fetched.
+  static constexpr std::size_t kAhead = 16;
 
   struct Group {
     std::uint64_t hash = 0;
     std::uint32_t first = kNone;  // the first candidate not yet passed, kPassed; kNone: a free place
+    // While candidates are added, the last one; while start tags are
+    // answered, the first candidate not yet passed by them.
     std::uint32_t last = kNone;
+  };
+
+  // A start tag noted by the pass.
+  struct StartTag {
+    std::uint32_t end;        // its ">"
+    std::uint32_t name_at;    // its name
+    std::uint32_t name_size;
+    std::uint32_t answer;     // the first candidate of its name after `end`, or kNone
   };
 
   static std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b) {
@@ -247,19 +289,26 @@ class XmlClosingTags {
   std::size_t Home(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> (64 - table_bits_));
   }
+  void FetchAhead(std::uint64_t hash) const { __builtin_prefetch(&groups_[Home(hash)]); }
   Group* FindGroup(std::uint64_t hash);
-  void Add(std::uint32_t position, std::uint64_t hash);
+  // Links candidate `candidate` into the group of `hash`.
+  void Add(std::uint32_t candidate, std::uint64_t hash);
   void Grow();
+  // Notes the start tag from the "<" at `open` to the ">" at `close` (the
+  // first "<" after the previous ">") if the scanner will search its closing tag.
+  void NoteStartTag(std::size_t open, std::size_t close, std::vector<std::uint64_t>& hashes);
 
   std::string_view document_;
   std::uint64_t base_;
   bool usable_ = true;  // false for documents whose positions do not fit 32 bits
-  std::vector<std::uint32_t> position_;  // of each candidate, in the order found
+  std::vector<std::uint32_t> position_;  // of each candidate, in document order
   std::vector<std::uint32_t> next_;      // the next candidate of the same name, or kNone
   std::vector<Group> groups_;            // open addressing, linear probing
   std::size_t group_count_ = 0;
   int table_bits_ = 0;
   std::size_t last_from_ = 0;
+  std::vector<StartTag> start_tags_;  // in document order
+  std::size_t next_start_tag_ = 0;    // the first not yet passed by the searches
 };
 
 XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) {
@@ -268,20 +317,22 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
     usable_ = false;
     return;
   }
-  table_bits_ = 6;
-  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  std::vector<std::uint64_t> candidate_hashes;
+  std::vector<std::uint64_t> start_hashes;
   std::size_t segment_start = 0;  // just after the previous ">"
   for (;;) {
     const void* found = std::memchr(document.data() + segment_start, '>', document.size() - segment_start);
     if (found == nullptr) break;
     const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - document.data());
     // The first "</" before this ">": the names of the candidates are the
-    // texts from each "</" on to the ">".
+    // texts from each "</" on to the ">". The first "<" may start a tag.
     std::size_t first = close;
     for (std::size_t at = segment_start; at + 1 < close;) {
       const void* open = std::memchr(document.data() + at, '<', close - 1 - at);
       if (open == nullptr) break;
+      const bool first_open = at == segment_start;
       at = static_cast<std::size_t>(static_cast<const char*>(open) - document.data());
+      if (first_open && document[at + 1] != '/') NoteStartTag(at, close, start_hashes);
       if (document[at + 1] == '/') {
         first = at;
         break;
@@ -289,19 +340,65 @@ XmlClosingTags::XmlClosingTags(std::string_view document) : document_(document) 
       ++at;
     }
     if (first < close) {
-      // Each name's hash from the one after it, walking back from the ">".
+      // Each name's hash from the one after it, walking back from the ">";
+      // the candidates before one ">" are put in document order.
+      const std::size_t segment_candidates = position_.size();
       std::uint64_t hash = 0;
       for (std::size_t i = close;; --i) {
-        if (document[i - 2] == '<' && document[i - 1] == '/') Add(static_cast<std::uint32_t>(i - 2), hash);
+        if (document[i - 2] == '<' && document[i - 1] == '/') {
+          position_.push_back(static_cast<std::uint32_t>(i - 2));
+          candidate_hashes.push_back(hash);
+        }
         if (i - 2 == first) break;
         hash = Next(hash, document[i - 1]);
       }
+      std::reverse(position_.begin() + static_cast<std::ptrdiff_t>(segment_candidates), position_.end());
+      std::reverse(candidate_hashes.begin() + static_cast<std::ptrdiff_t>(segment_candidates), candidate_hashes.end());
     }
     segment_start = close + 1;
   }
-  // Candidates are found by ">" and, before each ">", backwards; the
-  // candidates of one name all stand before different ">", so each group's
-  // chain is in document order.
+
+  // Group the candidates, in document order, so that each group's chain is.
+  next_.assign(position_.size(), kNone);
+  table_bits_ = 6;
+  groups_.assign(std::size_t{1} << table_bits_, Group{});
+  for (std::size_t i = 0; i < candidate_hashes.size(); ++i) {
+    if (i + kAhead < candidate_hashes.size()) FetchAhead(candidate_hashes[i + kAhead]);
+    Add(static_cast<std::uint32_t>(i), candidate_hashes[i]);
+  }
+  candidate_hashes = {};
+
+  // Answer the start tags, in document order, each group's chain walked once.
+  for (Group& group : groups_) group.last = group.first;
+  for (std::size_t i = 0; i < start_tags_.size(); ++i) {
+    if (i + kAhead < start_tags_.size()) FetchAhead(start_hashes[i + kAhead]);
+    StartTag& tag = start_tags_[i];
+    Group& group = *FindGroup(start_hashes[i]);
+    if (group.first == kNone) continue;  // no closing tag of its name
+    std::uint32_t candidate = group.last;
+    while (candidate != kNone && position_[candidate] < tag.end) candidate = next_[candidate];
+    group.last = candidate;
+    tag.answer = candidate;
+  }
+}
+
+void XmlClosingTags::NoteStartTag(std::size_t open, std::size_t close, std::vector<std::uint64_t>& hashes) {
+  if (document_[close - 1] == '/') return;  // self-closing
+  const std::size_t name_at = open + 1;
+  std::size_t name_end = name_at;
+  while (name_end < close && document_[name_end] != ' ') ++name_end;
+  if (name_end == name_at) return;
+  // A leaf's closing tag at the first "<" after the start tag: the scanner
+  // sees it there and searches nothing.
+  const std::string_view name = document_.substr(name_at, name_end - name_at);
+  std::size_t at = close + 1;
+  while (at < document_.size() && document_[at] != '<') ++at;
+  if (document_.size() - at >= name.size() + 3 && document_[at + 1] == '/' && document_[at + 2 + name.size()] == '>' &&
+      document_.compare(at + 2, name.size(), name) == 0)
+    return;
+  start_tags_.push_back(StartTag{static_cast<std::uint32_t>(close), static_cast<std::uint32_t>(name_at),
+                                 static_cast<std::uint32_t>(name.size()), kNone});
+  hashes.push_back(NameHash(name));
 }
 
 std::uint64_t XmlClosingTags::NameHash(std::string_view name) const {
@@ -318,11 +415,8 @@ XmlClosingTags::Group* XmlClosingTags::FindGroup(std::uint64_t hash) {
   }
 }
 
-void XmlClosingTags::Add(std::uint32_t position, std::uint64_t hash) {
+void XmlClosingTags::Add(std::uint32_t candidate, std::uint64_t hash) {
   if (2 * (group_count_ + 1) > groups_.size()) Grow();
-  const std::uint32_t candidate = static_cast<std::uint32_t>(position_.size());
-  position_.push_back(position);
-  next_.push_back(kNone);
   Group& group = *FindGroup(hash);
   if (group.first == kNone) {
     group = Group{hash, candidate, candidate};
@@ -345,11 +439,19 @@ void XmlClosingTags::Grow() {
 std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::size_t end) {
   if (!usable_ || from < last_from_) return kFallBack;
   last_from_ = from;
-  Group& group = *FindGroup(NameHash(name));
-  if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
-  std::uint32_t candidate = group.first;
-  while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
-  group.first = candidate == kNone ? kPassed : candidate;
+  while (next_start_tag_ < start_tags_.size() && start_tags_[next_start_tag_].end < from) ++next_start_tag_;
+  std::uint32_t candidate = kNone;
+  if (next_start_tag_ < start_tags_.size() && start_tags_[next_start_tag_].end == from &&
+      name.data() == document_.data() + start_tags_[next_start_tag_].name_at &&
+      name.size() == start_tags_[next_start_tag_].name_size) {
+    candidate = start_tags_[next_start_tag_].answer;
+  } else {
+    Group& group = *FindGroup(NameHash(name));
+    if (group.first == kNone || group.first == kPassed) return std::string_view::npos;
+    candidate = group.first;
+    while (candidate != kNone && position_[candidate] < from) candidate = next_[candidate];
+    group.first = candidate == kNone ? kPassed : candidate;
+  }
   if (candidate == kNone) return std::string_view::npos;
   const std::size_t at = position_[candidate];
   if (at + name.size() + 3 > end) return std::string_view::npos;
@@ -433,13 +535,16 @@ CXmlElementList::CXmlElementList() = default;
 
 CXmlElementList::~CXmlElementList() { Clear(); }
 
-XmlElement* CXmlElementList::NewEntry() {
-  if (blocks_.empty() || used_in_last_block_ == kEntriesPerBlock) {
+XmlElement* CXmlElementList::NewEntry(std::size_t size) {
+  size = (size + kEntryAlignment - 1) / kEntryAlignment * kEntryAlignment;
+  if (blocks_.empty() || kBlockSize - used_in_last_block_ < size) {
     EntryBlock block = EntryBlockPool::Instance().Take();
-    blocks_.push_back(block ? std::move(block) : EntryBlock(new XmlElement[kEntriesPerBlock]));
+    blocks_.push_back(block ? std::move(block) : EntryBlock(new std::byte[kBlockSize]));
     used_in_last_block_ = 0;
   }
-  return &blocks_.back()[used_in_last_block_++];
+  std::byte* at = blocks_.back().get() + used_in_last_block_;
+  used_in_last_block_ += size;
+  return new (at) XmlElement;
 }
 
 void CXmlElementList::AddElement(const char* name, const char* value, const char* attribute_name,
@@ -451,11 +556,18 @@ void CXmlElementList::AddElement(const char* name, const char* value, const char
 
 void CXmlElementList::Append(std::string_view name, std::string_view value, std::string_view attribute_name,
                              std::string_view attribute_value) {
-  XmlElement* entry = NewEntry();
-  WriteField(entry->name_, name);
-  WriteField(entry->value_, value);
-  WriteField(entry->attribute_name_, attribute_name);
-  WriteField(entry->attribute_value_, attribute_value);
+  XmlElement* entry =
+      NewEntry(sizeof(XmlElement) + name.size() + value.size() + attribute_name.size() + attribute_value.size() + 4);
+  std::byte* const base = reinterpret_cast<std::byte*>(entry);
+  std::size_t at = sizeof(XmlElement);
+  entry->name_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, name);
+  entry->value_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, value);
+  entry->attribute_name_at_ = static_cast<std::uint16_t>(at);
+  at = WriteText(base, at, attribute_name);
+  entry->attribute_value_at_ = static_cast<std::uint16_t>(at);
+  WriteText(base, at, attribute_value);
   entry->next_ = head_;
   head_ = entry;
   ++size_;
@@ -566,10 +678,12 @@ bool CXmlParser::Parse(const char* text, long length) {
 
 XmlCursor CXmlParser::BeginLevel(std::vector<Level>& levels, const char* text, long length) {
   XmlCursor cursor;  // takes the level's number
-  char number[24];
-  const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
-  TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
-  TraceLine("");
+  if (trace_ != nullptr) {
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, cursor.sequence).ptr;
+    TraceLine("parse node: ", std::string_view(number, static_cast<std::size_t>(end - number)));
+    TraceLine("");
+  }
   levels.emplace_back(text, length);
   cursor.text = text;
   cursor.length = length;

@@ -12,33 +12,35 @@
 
 namespace vordex {
 
-// One entry of the reader's flat list: four fixed-width, NUL-terminated texts.
-// Entries are made by the list only, which writes each text and its
-// terminator; the bytes after a terminator are never written nor read.
-// The short texts and the link come first and an entry starts a cache line,
-// so that a full document's entries are written in three lines each.
-class alignas(64) XmlElement {
+// One entry of the reader's flat list: four NUL-terminated texts, each cut at
+// its capacity. Entries are made by the list only: an entry is a small header
+// followed at once by its texts and their terminators, packed in the list's
+// blocks, so that an entry takes the room of its texts and not of their
+// capacities.
+class XmlElement {
  public:
   static constexpr std::size_t kNameCapacity = 50;
   static constexpr std::size_t kValueCapacity = 150;
   static constexpr std::size_t kAttributeNameCapacity = 50;
   static constexpr std::size_t kAttributeValueCapacity = 50;
 
-  const char* GetName() const { return name_; }
-  const char* GetValue() const { return value_; }
-  const char* GetAttributeName() const { return attribute_name_; }
-  const char* GetAttributeValue() const { return attribute_value_; }
+  const char* GetName() const { return Text(name_at_); }
+  const char* GetValue() const { return Text(value_at_); }
+  const char* GetAttributeName() const { return Text(attribute_name_at_); }
+  const char* GetAttributeValue() const { return Text(attribute_value_at_); }
   const XmlElement* Next() const { return next_; }
 
  private:
   friend class CXmlElementList;
-  XmlElement() {}  // leaves the texts unwritten: a full document has many entries
+  XmlElement() = default;
+  const char* Text(std::uint16_t at) const { return reinterpret_cast<const char*>(this) + at; }
 
-  char name_[kNameCapacity];
-  char attribute_name_[kAttributeNameCapacity];
-  char attribute_value_[kAttributeValueCapacity];
-  XmlElement* next_;
-  char value_[kValueCapacity];
+  XmlElement* next_ = nullptr;
+  // Where each text starts, counted from the entry's first byte.
+  std::uint16_t name_at_ = 0;
+  std::uint16_t value_at_ = 0;
+  std::uint16_t attribute_name_at_ = 0;
+  std::uint16_t attribute_value_at_ = 0;
 };
 
 // The parsed document: entries in reverse document order (newest at the head).
@@ -99,16 +101,17 @@ class CXmlElementList {
 
   friend class CXmlParser;  // adds the texts it has already cut to fit
 
-  XmlElement* NewEntry();
+  // Room for an entry of `size` bytes in the last block, or in a new one.
+  XmlElement* NewEntry(std::size_t size);
   // AddElement for texts that fit their fields and hold no zero byte.
   void Append(std::string_view name, std::string_view value, std::string_view attribute_name,
               std::string_view attribute_value);
 
   XmlElement* head_ = nullptr;
   std::size_t size_ = 0;
-  // Entries live in blocks that never move; released blocks are kept for the
-  // lists that follow (see xml_parser.cpp).
-  std::vector<std::unique_ptr<XmlElement[]>> blocks_;
+  // Entries live in blocks of bytes that never move; released blocks are kept
+  // for the lists that follow (see xml_parser.cpp).
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::size_t used_in_last_block_ = 0;
   Index by_name_;
   // Entries by attribute, except those that `boxes_` holds.
