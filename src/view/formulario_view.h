@@ -39,6 +39,10 @@ class CFormularioView : public QWidget {
   void OnModificar();
   void OnGuardarCopia();
   void OnFilePrint();
+  // "Exportar a PDF...": the printout as a PDF file chosen by the user.
+  void OnExportarPdf();
+  // Writes the printout of the shown page as a PDF to `path`; PdfFinished follows.
+  void ExportarPdf(const QString& path);
 
   // The dialogs and messages of the flows (Qt dialogs unless replaced).
   void SetUserInterface(std::unique_ptr<UserInterface> ui);
@@ -47,10 +51,16 @@ class CFormularioView : public QWidget {
   QWebEngineView* WebView() const { return m_web_view; }
   PagePrinter* Printer() const { return m_printer; }
   const LastDeclaration& Ultima() const { return m_ultima; }
+  // Width in CSS pixels that the shown page's content asks for (0 until known).
+  double ContentWidth() const { return m_content_width; }
+  // The file "Exportar a PDF..." proposes.
+  QString PdfFileName() const;
 
  signals:
   // Progress of a page load or of printing; empty when done.
   void StatusMessage(const QString& text);
+  // A PDF export ended: written, or failed with a message shown.
+  void PdfFinished(bool ok);
 
  private:
   void Abrir(OpenMode mode);
@@ -59,6 +69,7 @@ class CFormularioView : public QWidget {
   void GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html, const QString& nit);
   void OnLoadFinished(bool ok);
   void OnPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status);
+  void OnPdfReady(const QByteArray& pdf);
 
   std::unique_ptr<UserInterface> m_ui;
   CXmlParser m_parser;
@@ -66,6 +77,12 @@ class CFormularioView : public QWidget {
   // m_strHtml and m_strArchivo of the last hand-over.
   LastDeclaration m_ultima;
   bool m_page_shown = false;
+  double m_content_width = 0;
+  // The declaration file shown or last generated (empty on the blank form),
+  // the folder of the last file chosen or written, and the PDF being written.
+  QString m_documento;
+  QString m_ultima_carpeta;
+  QString m_pdf_destino;
 
   QWebEngineProfile* m_profile;
   ResSchemeHandler* m_resources;

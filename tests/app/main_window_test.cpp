@@ -217,7 +217,8 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
     menus << items.join('|');
   }
   QCOMPARE(menus, QStringList({
-                      "&Archivo|&Nuevo\tCtrl+N|&Consultar\tCtrl+C|&Modificar\tCtrl+M|-|&Imprimir...\tCtrl+I|-|&Salir",
+                      "&Archivo|&Nuevo\tCtrl+N|&Consultar\tCtrl+C|&Modificar\tCtrl+M|-|&Imprimir...\tCtrl+I|"
+                      "&Exportar a PDF...\tCtrl+Shift+P|-|&Salir",
                       "&Ver|Barra de &herramientas|Barra de &estado",
                       "A&cerca de ...|&Acerca de Formulario...",
                   }));
@@ -227,6 +228,7 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
   QCOMPARE(buttons, QStringList({"Nuevo", "Abrir", "Modificar", "-", "Imprimir", "-", "Acerca de", "Salir"}));
   QCOMPARE(Frame()->Action(Command::kFileUpdate)->statusTip(),
            QString("Abre un archivo existente y permite modificarlo"));
+  QCOMPARE(Frame()->Action(Command::kFileExportPdf)->statusTip(), QString("Guarda el formulario como documento PDF"));
   QCOMPARE(Frame()->Action(Command::kAppAbout)->statusTip(),
            FromWindows1252("Muestra informaci\xF3n del programa, n\xFAmero de versi\xF3n y copyright"));
 
