@@ -194,14 +194,16 @@ void CFormularioView::ExportarPdf(const QString& path) {
 
 // The PDF replaces an earlier file only once written whole.
 void CFormularioView::OnPdfReady(const QByteArray& pdf) {
-  emit StatusMessage(QString());
   if (pdf.isEmpty()) {
+    emit StatusMessage(QString());
     m_ui->ShowMessage(kAlertCaption, "Error:\nNo pudo exportarse el formulario a PDF.");
     emit PdfFinished(false);
     return;
   }
+  emit StatusMessage(QStringLiteral("Guardando el documento PDF..."));
   if (ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
       ReplaceResult::kReplaced) {
+    emit StatusMessage(QString());
     m_ui->ShowMessage(kAlertCaption,
                       "Error:\nNo pudo guardarse el documento PDF; un archivo anterior queda como estaba.");
     emit PdfFinished(false);
