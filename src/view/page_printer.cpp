@@ -19,7 +19,7 @@ namespace {
 // Returns the content's width (kContentWidthScript) and the page's HTML as ASCII (other characters as numeric references),
 // without scripts, ready to print:
 // - every form field becomes a span of class "vx-valor" (plus the field's own
-//   classes and inline style) holding what it shows: the typed value, the
+//   classes, and classes for what its own style sets) holding what it shows: the typed value, the
 //   selected option's text, "[X]" or "[ ]" for a check box; hidden fields go;
 // - in tables without a head, the rows before tbody#cuerpoN become the head;
 // - the tables of each div.anexo become one table: the first table's
@@ -50,12 +50,16 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     } else {
       text = field.value;
     }
+    // What the page's scripts set on a field itself, as classes: hidden,
+    // alignment, bold.
+    var look = field.style;
     var box = document.createElement('span');
     box.className = 'vx-valor' + (field.tagName === 'TEXTAREA' ? ' vx-texto' : '') +
         (type === 'button' || type === 'submit' || type === 'reset' ? ' vx-boton' : '') +
+        (look.display === 'none' || look.visibility === 'hidden' ? ' vx-oculto' : '') +
+        (look.textAlign === 'right' ? ' vx-der' : look.textAlign === 'left' ? ' vx-izq' : '') +
+        (look.fontWeight === 'bold' || look.fontWeight === '700' ? ' vx-negrita' : '') +
         (field.className ? ' ' + field.className : '');
-    var inline = twin.getAttribute('style');
-    if (inline) box.setAttribute('style', inline);
     box.textContent = text;
     twin.replaceWith(box);
   }
@@ -179,6 +183,10 @@ thead tr { break-after: avoid; page-break-after: avoid; }
 tfoot { display: table-row-group; }
 .vx-valor { display: inline; font-family: inherit; font-size: max(1em, 7.5pt); white-space: pre-wrap; }
 .vx-valor.resaltado { font-size: max(1em, 10pt); font-weight: bold; }
+.vx-oculto { display: none; }
+.vx-der { display: block; text-align: right; }
+.vx-izq { display: block; text-align: left; }
+.vx-negrita { font-weight: bold; }
 .vx-texto { display: inline-block; text-align: left; }
 .vx-boton { border: 1px solid #808080; padding: 0 0.5em; }
 )CSS";
