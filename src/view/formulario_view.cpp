@@ -186,7 +186,10 @@ void CFormularioView::OnExportarPdf() {
 }
 
 void CFormularioView::ExportarPdf(const QString& path) {
-  if (!m_page_shown || m_printer->Busy()) return;
+  if (!m_page_shown || m_printer->Busy()) {
+    emit PdfFinished(false);
+    return;
+  }
   m_pdf_destino = path;
   emit StatusMessage(QStringLiteral("Exportando a PDF..."));
   m_printer->MakePdf(m_web_page);
@@ -200,8 +203,11 @@ void CFormularioView::OnPdfReady(const QByteArray& pdf) {
     emit PdfFinished(false);
     return;
   }
+  // A device or a pipe chosen by name is never replaced by the document.
+  const QFileInfo target(m_pdf_destino);
   emit StatusMessage(QStringLiteral("Guardando el documento PDF..."));
-  if (ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
+  if ((target.exists() && !target.isFile()) ||
+      ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
       ReplaceResult::kReplaced) {
     emit StatusMessage(QString());
     m_ui->ShowMessage(kAlertCaption,

@@ -1,6 +1,8 @@
 // Vordex7021 --pdf OUT.pdf FILE run as a batch user runs it: without a
 // display and without any of the engine's settings in the environment.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -104,6 +106,20 @@ TEST_F(PdfCommandTest, FailuresGiveTheirMessageAndStatus) {
     EXPECT_FALSE(std::filesystem::exists(pdf)) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(Path("no")));
+}
+
+// A pipe named as the output stays a pipe: nothing is written through it and
+// nothing waits on it.
+TEST_F(PdfCommandTest, LeavesAPipeAlone) {
+  const std::string pipe = Path("tuberia.pdf");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const ProgramRun run = RunProgram({"--pdf", QString::fromStdString(pipe), QString::fromStdString(declaration_)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.endsWith("Error:\nNo pudo guardarse el documento PDF; un archivo anterior queda como estaba.\n"))
+      << run.err.right(300).toStdString();
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(testing::DirectoryEntries(dir_.path()),
+            (std::vector<std::string>{"ZEP-12345677021240310203045", "tuberia.pdf"}));
 }
 
 TEST_F(PdfCommandTest, HelpListsIt) {
