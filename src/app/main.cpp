@@ -5,18 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/formulario_app.h"
+#include "app/pdf_export.h"
 #include "flows/replace_file.h"
 #include "view/res_scheme.h"
-
-namespace {
-
-// Writing a declaration as a PDF without a window is not part of this build.
-int WritePdf(const vordex::CommandLine&) {
-  std::fputs("Vordex7021: --pdf no est\xC3\xA1 disponible.\n", stderr);
-  return 2;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   vordex::IgnoreFileSizeSignal();
@@ -33,7 +24,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "Vordex7021: %s\nPruebe \"%s --help\".\n", command_line.error.c_str(), program.c_str());
       return 2;
     case vordex::CommandLine::Action::kPdf:
-      return WritePdf(command_line);
+      return vordex::RunPdfExport(command_line.output, command_line.file);
     default:
       break;
   }

@@ -70,6 +70,8 @@ CMainFrame::CMainFrame() : m_view(new CFormularioView(this)) {
   AddAction(Command::kFileOpen, "&Consultar\tCtrl+C", "Abre un documento ya existente\nAbrir");
   AddAction(Command::kFileUpdate, "&Modificar\tCtrl+M", "Abre un archivo existente y permite modificarlo\nModificar");
   AddAction(Command::kFilePrint, "&Imprimir...\tCtrl+I", "Imprime el documento activo\nImprimir");
+  AddAction(Command::kFileExportPdf, "&Exportar a PDF...\tCtrl+Shift+P",
+            "Guarda el formulario como documento PDF\nExportar a PDF");
   AddAction(Command::kFileSave, "Guardar", "Guarda el documento activo\nGuardar");
   AddAction(Command::kAppAbout, "&Acerca de Formulario...",
             "Muestra informaci\xF3n del programa, n\xFAmero de versi\xF3n y copyright\nAcerca de");
@@ -82,6 +84,7 @@ CMainFrame::CMainFrame() : m_view(new CFormularioView(this)) {
   connect(Action(Command::kFileOpen), &QAction::triggered, m_view, &CFormularioView::OnConsultar);
   connect(Action(Command::kFileUpdate), &QAction::triggered, m_view, &CFormularioView::OnModificar);
   connect(Action(Command::kFilePrint), &QAction::triggered, m_view, &CFormularioView::OnFilePrint);
+  connect(Action(Command::kFileExportPdf), &QAction::triggered, m_view, &CFormularioView::OnExportarPdf);
   connect(Action(Command::kFileSave), &QAction::triggered, m_view, &CFormularioView::OnGuardarCopia);
   AddAction(Command::kViewZoomIn, "&Acercar\tCtrl++", "Ampl\xED" "a la p\xE1gina\nAcercar");
   AddAction(Command::kViewZoomOut, "A&lejar\tCtrl+-", "Reduce la p\xE1gina\nAlejar");
@@ -120,6 +123,7 @@ void CMainFrame::CreateMenu() {
   archivo->addAction(Action(Command::kFileUpdate));
   archivo->addSeparator();
   archivo->addAction(Action(Command::kFilePrint));
+  archivo->addAction(Action(Command::kFileExportPdf));
   archivo->addSeparator();
   // The recent files, hidden while the list is empty.
   for (int i = 0; i < kRecentFiles; ++i) {
@@ -206,6 +210,7 @@ void CMainFrame::CreateAccelerators() {
   const std::pair<QKeyCombination, std::optional<Command>> table[] = {
       {Qt::CTRL | Qt::Key_N, Command::kFileNew},     {Qt::CTRL | Qt::Key_C, Command::kFileOpen},
       {Qt::CTRL | Qt::Key_M, Command::kFileUpdate},  {Qt::CTRL | Qt::Key_P, Command::kFilePrint},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_P, Command::kFileExportPdf},
       {Qt::CTRL | Qt::Key_S, Command::kFileSave},    {Qt::CTRL | Qt::Key_E, std::nullopt},
       {Qt::CTRL | Qt::Key_Insert, std::nullopt},     {Qt::CTRL | Qt::Key_X, std::nullopt},
       {Qt::SHIFT | Qt::Key_Delete, std::nullopt},    {Qt::CTRL | Qt::Key_V, std::nullopt},

@@ -21,6 +21,7 @@ enum class Command {
   kFileOpen,     // Consultar
   kFileUpdate,   // Modificar
   kFilePrint,
+  kFileExportPdf,  // "Exportar a PDF..."
   kFileSave,     // the page copy; accelerator only
   kAppAbout,
   kAppExit,

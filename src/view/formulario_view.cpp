@@ -1,7 +1,11 @@
 #include "view/formulario_view.h"
 
-#include <QFontDatabase>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QWebEngineScript>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "flows/replace_file.h"
 #include "view/formulario_page.h"
 #include "view/formulario_web_view.h"
 #include "view/page_printer.h"
@@ -44,10 +49,7 @@ CFormularioView::CFormularioView(QWidget* parent)
       m_stack(new QStackedWidget(this)),
       m_printer(new PagePrinter(this)) {
   m_profile->installUrlSchemeHandler(kResScheme, m_resources);
-  // The form is set in Verdana; where that face is missing, the engine falls
-  // back to its standard font, which should then be a sans-serif one too.
-  m_web_page->settings()->setFontFamily(QWebEngineSettings::StandardFont,
-                                        QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+  UseFormFonts(m_web_page->settings());
   m_web_view->setPage(m_web_page);
   new ExternalBridge(m_web_page, [this](const QString& xml, const QString& numformulario, const QString& html,
                                         const QString& nit) { GeneraArchivo(xml, numformulario, html, nit); });
@@ -80,6 +82,8 @@ CFormularioView::CFormularioView(QWidget* parent)
     emit StatusMessage(QString());
     if (!ok) m_ui->ShowMessage(kAlertCaption, "Error:\nNo pudo imprimirse el formulario.");
   });
+  connect(m_printer, &PagePrinter::PdfReady, this, &CFormularioView::OnPdfReady);
+  m_ultima_carpeta = QDir::homePath();
 }
 
 CFormularioView::~CFormularioView() {
@@ -92,7 +96,10 @@ QWebEnginePage* CFormularioView::Page() const { return m_web_page; }
 
 void CFormularioView::SetUserInterface(std::unique_ptr<UserInterface> ui) { m_ui = std::move(ui); }
 
-void CFormularioView::OnInitialUpdate() { Load(BlankPageUrl(), true); }
+void CFormularioView::OnInitialUpdate() {
+  m_documento.clear();
+  Load(BlankPageUrl(), true);
+}
 
 void CFormularioView::OnConsultar() { Abrir(OpenMode::kConsultar); }
 
@@ -104,12 +111,14 @@ void CFormularioView::Abrir(OpenMode mode) {
 }
 
 bool CFormularioView::AbrirArchivo(OpenMode mode, const std::string& path) {
+  m_ultima_carpeta = QFileInfo(FromNativePath(path)).absolutePath();
   if (RunOpenFlowOnFile(mode, path, *m_ui, m_parser, m_page) != OpenStatus::kOk) {
     emit DeclarationFileRefused(FromNativePath(path));
     return false;
   }
   CargarPagina(mode == OpenMode::kModificar);
-  emit DeclarationFileUsed(FromNativePath(path));
+  m_documento = FromNativePath(path);
+  emit DeclarationFileUsed(m_documento);
   return true;
 }
 
@@ -151,8 +160,15 @@ void CFormularioView::OnLoadFinished(bool ok) {
   // scrolled; a page shown by a command starts at its top.
   if (ok) m_web_page->runJavaScript(QStringLiteral("window.scrollTo(0, 0);"), QWebEngineScript::ApplicationWorld);
   m_page_shown = ok;
+  m_content_width = 0;
   m_stack->setCurrentIndex(0);
   emit StatusMessage(QString());
+  if (!ok) return;
+  // The paper's orientation follows the content's width; reading it lays out nothing.
+  m_web_page->runJavaScript(QString::fromLatin1(kContentWidthScript), QWebEngineScript::ApplicationWorld,
+                            [self = QPointer<CFormularioView>(this)](const QVariant& width) {
+                              if (self) self->m_content_width = width.toDouble();
+                            });
 }
 
 // The engine's page process ran out of memory or was killed: the page is gone,
@@ -170,10 +186,65 @@ void CFormularioView::OnGuardarCopia() { GuardarCopia(m_ultima, *m_ui); }
 void CFormularioView::OnFilePrint() {
   if (!m_page_shown || m_printer->Busy()) return;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setPageOrientation(OrientationFor(m_content_width, printer->pageLayout()));
   QPrintDialog dialog(printer.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   emit StatusMessage(QStringLiteral("Imprimiendo..."));
   m_printer->Print(m_web_page, std::move(printer));
+}
+
+QString CFormularioView::PdfFileName() const {
+  if (!m_documento.isEmpty()) return m_documento + QStringLiteral(".pdf");
+  return QDir(m_ultima_carpeta).filePath(QStringLiteral("formulario.pdf"));
+}
+
+void CFormularioView::OnExportarPdf() {
+  if (!m_page_shown || m_printer->Busy()) return;
+  QFileDialog dialog(this, QStringLiteral("Guardar como PDF"));
+  dialog.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QFileInfo proposed(PdfFileName());
+  dialog.setDirectory(proposed.absolutePath());
+  dialog.selectFile(proposed.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  m_ultima_carpeta = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
+  ExportarPdf(dialog.selectedFiles().constFirst());
+}
+
+void CFormularioView::ExportarPdf(const QString& path) {
+  if (!m_page_shown || m_printer->Busy()) {
+    emit PdfFinished(false);
+    return;
+  }
+  m_pdf_destino = path;
+  emit StatusMessage(QStringLiteral("Exportando a PDF..."));
+  m_printer->MakePdf(m_web_page);
+}
+
+// The PDF replaces an earlier file only once written whole.
+void CFormularioView::OnPdfReady(const QByteArray& pdf) {
+  if (pdf.isEmpty()) {
+    emit StatusMessage(QString());
+    m_ui->ShowMessage(kAlertCaption, "Error:\nNo pudo exportarse el formulario a PDF.");
+    emit PdfFinished(false);
+    return;
+  }
+  // A device or a pipe chosen by name is never replaced by the document.
+  const QFileInfo target(m_pdf_destino);
+  emit StatusMessage(QStringLiteral("Guardando el documento PDF..."));
+  if ((target.exists() && !target.isFile()) ||
+      ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
+      ReplaceResult::kReplaced) {
+    emit StatusMessage(QString());
+    m_ui->ShowMessage(kAlertCaption,
+                      "Error:\nNo pudo guardarse el documento PDF; un archivo anterior queda como estaba.");
+    emit PdfFinished(false);
+    return;
+  }
+  emit StatusMessage(QStringLiteral("Documento PDF guardado en %1").arg(QDir::toNativeSeparators(m_pdf_destino)));
+  emit PdfFinished(true);
 }
 
 void CFormularioView::GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html,
@@ -181,7 +252,9 @@ void CFormularioView::GeneraArchivo(const QString& xml, const QString& numformul
   const std::string texts[] = {ToWindows1252(xml), ToWindows1252(numformulario), ToWindows1252(html),
                                ToWindows1252(nit)};
   if (vordex::GeneraArchivo({texts[0], texts[1], texts[2], texts[3]}, *m_ui, m_ultima) == OutputStatus::kWritten) {
-    emit DeclarationFileUsed(FromNativePath(m_ultima.archivo));
+    m_documento = FromNativePath(m_ultima.archivo);
+    m_ultima_carpeta = QFileInfo(m_documento).absolutePath();
+    emit DeclarationFileUsed(m_documento);
   }
 }
 

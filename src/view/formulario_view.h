@@ -43,6 +43,10 @@ class CFormularioView : public QWidget {
   bool AbrirArchivo(OpenMode mode, const std::string& path);
   void OnGuardarCopia();
   void OnFilePrint();
+  // "Exportar a PDF...": the printout as a PDF file chosen by the user.
+  void OnExportarPdf();
+  // Writes the printout of the shown page as a PDF to `path`; PdfFinished follows.
+  void ExportarPdf(const QString& path);
 
   // The dialogs and messages of the flows (Qt dialogs unless replaced).
   void SetUserInterface(std::unique_ptr<UserInterface> ui);
@@ -51,6 +55,10 @@ class CFormularioView : public QWidget {
   FormularioWebView* WebView() const { return m_web_view; }
   PagePrinter* Printer() const { return m_printer; }
   const LastDeclaration& Ultima() const { return m_ultima; }
+  // Width in CSS pixels that the shown page's content asks for (0 until known).
+  double ContentWidth() const { return m_content_width; }
+  // The file "Exportar a PDF..." proposes.
+  QString PdfFileName() const;
 
   // The zoom of every page kind, 1 for the form's own size.
   double Zoom() const { return m_zoom; }
@@ -65,6 +73,8 @@ class CFormularioView : public QWidget {
   void DeclarationFileUsed(const QString& path);
   // Opening `path` failed; its message has been shown.
   void DeclarationFileRefused(const QString& path);
+  // A PDF export ended: written, or failed with a message shown.
+  void PdfFinished(bool ok);
 
  private:
   void Abrir(OpenMode mode);
@@ -73,6 +83,7 @@ class CFormularioView : public QWidget {
   void GeneraArchivo(const QString& xml, const QString& numformulario, const QString& html, const QString& nit);
   void OnLoadFinished(bool ok);
   void OnPageProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status);
+  void OnPdfReady(const QByteArray& pdf);
 
   std::unique_ptr<UserInterface> m_ui;
   CXmlParser m_parser;
@@ -81,6 +92,12 @@ class CFormularioView : public QWidget {
   LastDeclaration m_ultima;
   bool m_page_shown = false;
   double m_zoom = 1.0;
+  double m_content_width = 0;
+  // The declaration file shown or last generated (empty on the blank form),
+  // the folder of the last file chosen or written, and the PDF being written.
+  QString m_documento;
+  QString m_ultima_carpeta;
+  QString m_pdf_destino;
 
   QWebEngineProfile* m_profile;
   ResSchemeHandler* m_resources;

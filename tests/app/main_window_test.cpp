@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -114,6 +116,8 @@ class MainWindowTest : public QObject {
   void showsTheAboutBox();
   void printsThePageAsShown();
   void printingWithoutAPageDoesNothing();
+  void exportsThePdfWhereTheUserSays();
+  void failedPdfWriteKeepsTheEarlierFile();
 
  private:
   CMainFrame* Frame() const { return app_->MainFrame(); }
@@ -221,7 +225,8 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
     menus << items.join('|');
   }
   QCOMPARE(menus, QStringList({
-                      "&Archivo|&Nuevo\tCtrl+N|&Consultar\tCtrl+C|&Modificar\tCtrl+M|-|&Imprimir...\tCtrl+I|-|&Salir",
+                      "&Archivo|&Nuevo\tCtrl+N|&Consultar\tCtrl+C|&Modificar\tCtrl+M|-|&Imprimir...\tCtrl+I|"
+                      "&Exportar a PDF...\tCtrl+Shift+P|-|&Salir",
                       FromWindows1252("&Ver|Barra de &herramientas|Barra de &estado|-|&Acercar\tCtrl++|"
                                       "A&lejar\tCtrl+-|&Tama\xF1o normal\tCtrl+0"),
                       "A&cerca de ...|&Acerca de Formulario...",
@@ -232,6 +237,7 @@ void MainWindowTest::offersTheMenuToolbarAndStatusBar() {
   QCOMPARE(buttons, QStringList({"Nuevo", "Abrir", "Modificar", "-", "Imprimir", "-", "Acerca de", "Salir"}));
   QCOMPARE(Frame()->Action(Command::kFileUpdate)->statusTip(),
            QString("Abre un archivo existente y permite modificarlo"));
+  QCOMPARE(Frame()->Action(Command::kFileExportPdf)->statusTip(), QString("Guarda el formulario como documento PDF"));
   QCOMPARE(Frame()->Action(Command::kAppAbout)->statusTip(),
            FromWindows1252("Muestra informaci\xF3n del programa, n\xFAmero de versi\xF3n y copyright"));
 
@@ -633,7 +639,10 @@ void MainWindowTest::showsTheAboutBox() {
 // The print dialog answered with a PDF file: the page comes out as printed pages.
 void MainWindowTest::printsThePageAsShown() {
   const QString pdf = QString::fromStdString(dir_->str() + "/formulario.pdf");
-  AnswerNextDialog<QPrintDialog>([pdf](QPrintDialog* dialog) {
+  auto orientation = std::make_shared<int>(-1);
+  AnswerNextDialog<QPrintDialog>([pdf, orientation](QPrintDialog* dialog) {
+    // The form is wider than a portrait page: the dialog proposes landscape.
+    *orientation = dialog->printer()->pageLayout().orientation();
     dialog->findChild<QLineEdit*>("filename")->setText(pdf);
     dialog->accept();
   });
@@ -645,6 +654,7 @@ void MainWindowTest::printsThePageAsShown() {
   const std::string bytes = ReadWholeFile(pdf.toStdString());
   QCOMPARE(bytes.substr(0, 5), std::string("%PDF-"));
   QVERIFY(bytes.find("/Type /Page") != std::string::npos);
+  QCOMPARE(*orientation, int(QPageLayout::Landscape));
   QCOMPARE(Frame()->statusBar()->currentMessage(), QString());
 }
 
@@ -658,6 +668,96 @@ void MainWindowTest::printingWithoutAPageDoesNothing() {
   view.OnFilePrint();
   QTest::qWait(100);
   QCOMPARE(*dialogs, 0);
+}
+
+// "Exportar a PDF..." proposes the declaration's name with ".pdf" while one is
+// shown or was just generated, otherwise "formulario.pdf" in the last folder
+// used; the PDF lands where the user says and the status bar tells where.
+void MainWindowTest::exportsThePdfWhereTheUserSays() {
+  ScriptedUserInterface* ui = UseScriptedInterface();
+  const QString home_proposal = QDir(QDir::homePath()).filePath("formulario.pdf");
+  const QString generated_proposal = QString::fromStdString(DeclarationPath()) + ".pdf";
+  const QString chosen_folder = QString::fromStdString(dir_->str() + "/elegidos");
+  QVERIFY(QDir().mkpath(chosen_folder));
+  const QString chosen_proposal = chosen_folder + "/formulario.pdf";
+  // Through the accelerator while a page field has the focus, or from the menu.
+  const auto export_to = [&](const QString& answer, bool keys = false) {
+    auto seen = std::make_shared<QStringList>();
+    AnswerNextDialog<QFileDialog>([seen, answer](QFileDialog* dialog) {
+      *seen << dialog->windowTitle() << dialog->nameFilters().join(';') << dialog->selectedFiles().value(0);
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(answer);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QSignalSpy finished(View(), &CFormularioView::PdfFinished);
+    if (keys) {
+      FocusPageField();
+      PressInPage(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    } else {
+      Frame()->Action(Command::kFileExportPdf)->trigger();
+    }
+    if (!QTest::qWaitFor([&] { return finished.count() == 1; }, kLoadTimeout) || !finished.at(0).at(0).toBool()) {
+      return QStringList{"not written"};
+    }
+    return *seen;
+  };
+
+  // The blank form, nothing chosen yet.
+  QCOMPARE(export_to(chosen_folder + "/primero.pdf", true),
+           QStringList({"Guardar como PDF", "Documentos PDF (*.pdf)", home_proposal}));
+  QCOMPARE(Frame()->statusBar()->currentMessage(), "Documento PDF guardado en " + chosen_folder + "/primero.pdf");
+  QCOMPARE(ReadWholeFile((chosen_folder + "/primero.pdf").toStdString()).substr(0, 5), std::string("%PDF-"));
+  // The folder just used.
+  QCOMPARE(export_to(chosen_folder + "/segundo.pdf").value(2), chosen_proposal);
+
+  // A declaration just generated, then shown by Consultar; "Nuevo" forgets it.
+  GenerateWithScriptedAnswers(ui, testing::BuildDeclarationDocument(testing::MakeFilledDeclaration(2)));
+  QCOMPARE(export_to(chosen_folder + "/tercero.pdf").value(2), generated_proposal);
+  ui->AnswerFile(DeclarationPath());
+  QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
+  Frame()->Action(Command::kFileOpen)->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kLoadTimeout);
+  QCOMPARE(export_to(chosen_folder + "/cuarto.pdf").value(2), generated_proposal);
+  Frame()->Action(Command::kFileNew)->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, kLoadTimeout);
+  QCOMPARE(export_to(chosen_folder + "/quinto.pdf").value(2), chosen_proposal);
+  QCOMPARE(testing::DirectoryEntries(chosen_folder.toStdString()),
+           std::vector<std::string>({"cuarto.pdf", "primero.pdf", "quinto.pdf", "segundo.pdf", "tercero.pdf"}));
+  QCOMPARE(ui->messages.size(), std::size_t{1});  // the confirmation of Generar
+}
+
+// The disk fills while the PDF is written: the earlier file stays whole and
+// no partial file is left beside it.
+void MainWindowTest::failedPdfWriteKeepsTheEarlierFile() {
+  class FillingDisk : public ScriptedUserInterface {
+   public:
+    using ScriptedUserInterface::ScriptedUserInterface;
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+      full_disk.reset();
+      ScriptedUserInterface::ShowMessage(caption, text);
+    }
+    std::unique_ptr<testing::FileSizeLimit> full_disk;
+  };
+  auto owned = std::make_unique<FillingDisk>(dir_->str() + "/");
+  FillingDisk* ui = owned.get();
+  View()->SetUserInterface(std::move(owned));
+  const std::string path = dir_->str() + "/formulario.pdf";
+  testing::WriteWholeFile(path, "earlier");
+
+  QSignalSpy finished(View(), &CFormularioView::PdfFinished);
+  // The disk is full from the moment the file is written.
+  connect(View(), &CFormularioView::StatusMessage, View(), [ui](const QString& text) {
+    if (text == "Guardando el documento PDF...") ui->full_disk = std::make_unique<testing::FileSizeLimit>(100);
+  });
+  View()->ExportarPdf(QString::fromStdString(path));
+  QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kLoadTimeout);
+  ui->full_disk.reset();
+  QCOMPARE(finished.at(0).at(0).toBool(), false);
+  QCOMPARE(ui->messages.size(), std::size_t{1});
+  QCOMPARE(ui->messages[0].caption, std::string("Vordex7021"));
+  QCOMPARE(QString::fromStdString(ui->messages[0].text),
+           QString("Error:\nNo pudo guardarse el documento PDF; un archivo anterior queda como estaba."));
+  QCOMPARE(ReadWholeFile(path), std::string("earlier"));
+  QCOMPARE(testing::DirectoryEntries(dir_->str()), std::vector<std::string>{"formulario.pdf"});
 }
 
 }  // namespace vordex
