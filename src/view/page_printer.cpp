@@ -25,6 +25,8 @@ namespace {
 // - the tables of each div.anexo become one table: the first table's
 //   attributes and column set, one thead with its heading rows, one tbody with
 //   all other rows in order, so that the headings repeat on every printed page;
+//   a short annex is kept on one page, a long one starts a page (the engine
+//   can split a table's first heading between two pages);
 // - the print style rules (%1) are added to its head.
 // It reads only values, never styles or sizes: a style or size read lays out
 // the whole page, which takes minutes on a page of 160,000 fields. Runs in the
@@ -77,6 +79,7 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     lead.replaceWith(heading);
   }
 
+  var kShortAnnexRows = 12;
   var annexes = copy.querySelectorAll('div.anexo');
   for (var a = 0; a < annexes.length; ++a) {
     var annex = annexes[a];
@@ -102,6 +105,9 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     if (head.rows.length > 0) merged.appendChild(head);
     merged.appendChild(body);
     annex.replaceChildren(merged);
+    // The engine may split the first heading of a table between two pages:
+    // a short annex is kept whole on one page, a long one starts a page.
+    annex.classList.add(body.rows.length <= kShortAnnexRows ? 'vx-junto' : 'vx-pagina');
   }
 
   // Annex columns share the paper by their values: heading texts take the
@@ -181,6 +187,8 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 thead { display: table-header-group; break-inside: avoid; page-break-inside: avoid; }
 thead tr { break-after: avoid; page-break-after: avoid; }
 tfoot { display: table-row-group; }
+div.vx-junto { break-inside: avoid; page-break-inside: avoid; }
+div.vx-pagina { break-before: page; page-break-before: always; }
 .vx-valor { display: inline; font-family: inherit; font-size: max(1em, 7.5pt); white-space: pre-wrap; }
 .vx-valor.resaltado { font-size: max(1em, 10pt); font-weight: bold; }
 .vx-oculto { display: none; }
