@@ -86,8 +86,13 @@ TEST(PrintCopyTest, AnnexHeadingsRepeatAndRowsStayWhole) {
     seen.insert(word.text, &word);
     if (word.text == QLatin1String("Encabezado")) ++headings_per_page[word.page];
   }
-  // The heading on every page the annex reaches, once; the closing row once, at the end.
-  for (int page = 0; page < text.pages; ++page) EXPECT_EQ(headings_per_page[page], 1) << "page " << page + 1;
+  // A long annex starts a page of its own ("Antes" stands alone on the first),
+  // and its heading is on every page it reaches, once; the closing row once,
+  // at the end.
+  ASSERT_TRUE(seen.contains("Antes"));
+  EXPECT_EQ(seen.value("Antes")->page, 0);
+  EXPECT_EQ(headings_per_page[0], 0);
+  for (int page = 1; page < text.pages; ++page) EXPECT_EQ(headings_per_page[page], 1) << "page " << page + 1;
   ASSERT_TRUE(seen.contains("Cierre"));
   EXPECT_EQ(seen.value("Cierre")->page, text.pages - 1);
   for (int r = 1; r <= kRows; ++r) {
