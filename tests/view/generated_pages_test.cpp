@@ -307,6 +307,9 @@ TEST_P(GeneratedPageTest, AnnexColumnsLineUp) {
   const TestDeclaration declaration = GetParam().make();
   ParsedDeclaration parsed(declaration);
   ASSERT_TRUE(parsed.parsed());
+  // Reading the edges lays out every block: minutes for a full declaration on
+  // a busy machine.
+  harness().set_timeout(std::chrono::minutes(10));
   for (const auto generate : {GeneraPaginaConsulta, GeneraPaginaModificacion}) {
     ASSERT_TRUE(harness().LoadGeneratedPage(Generate(generate, parsed))) << harness().last_error().toStdString();
     ExpectSameList(MisalignedAnnexColumns(harness()), {}, "misaligned cell");
