@@ -463,6 +463,33 @@ std::size_t XmlClosingTags::Find(std::string_view name, std::size_t from, std::s
 // ---------------------------------------------------------------------------
 // CXmlElementList
 
+namespace {
+
+// Lookups by name or attribute are few, for fixed keys: the first ones are
+// answered by a scan of the list from the head, so that a document pays
+// nothing for tables it is never asked about. Once lookups keep coming (more
+// than kScannedLookups, or scans that have visited the list
+// kScannedEntriesPerEntry times over), the table is built in one pass and
+// answers the rest. Either way the work stays linear in the list.
+constexpr std::size_t kScannedLookups = 32;
+constexpr std::size_t kScannedEntriesPerEntry = 4;
+
+// The name and the attribute name of an entry, from where its texts start.
+std::string_view EntryName(const XmlElement* entry) {
+  return std::string_view(entry->GetName(), static_cast<std::size_t>(entry->GetValue() - entry->GetName() - 1));
+}
+std::string_view EntryAttributeName(const XmlElement* entry) {
+  return std::string_view(entry->GetAttributeName(),
+                          static_cast<std::size_t>(entry->GetAttributeValue() - entry->GetAttributeName() - 1));
+}
+
+// Whether the C text `text` is `expected` (which holds no zero byte).
+bool HoldsText(const char* text, std::string_view expected) {
+  return std::strncmp(text, expected.data(), expected.size()) == 0 && text[expected.size()] == '\0';
+}
+
+}  // namespace
+
 bool CXmlElementList::Index::SameKey(const Slot& slot, std::string_view first, std::string_view second) const {
   if (slot.first_size != first.size() || slot.second_size != second.size()) return false;
   const std::string_view key(keys_.data() + slot.key_at, first.size() + second.size());
@@ -480,10 +507,11 @@ const XmlElement* CXmlElementList::Index::Find(std::string_view first, std::stri
   }
 }
 
-void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std::string_view second) {
+void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std::string_view second,
+                                 bool replace) {
   // Runs of entries with the same key (the boxes' name) skip the hashing.
   if (last_put_ != nullptr && SameKey(*last_put_, first, second)) {
-    last_put_->entry = entry;
+    if (replace) last_put_->entry = entry;
     return;
   }
   if (2 * (used_ + 1) > slots_.size()) Grow();
@@ -502,7 +530,7 @@ void CXmlElementList::Index::Put(XmlElement* entry, std::string_view first, std:
       return;
     }
     if (slot.hash == hash && SameKey(slot, first, second)) {
-      slot.entry = entry;
+      if (replace) slot.entry = entry;
       last_put_ = &slot;
       return;
     }
@@ -529,6 +557,9 @@ void CXmlElementList::Index::Clear() {
   keys_.shrink_to_fit();
   used_ = 0;
   last_put_ = nullptr;
+  built = false;
+  scans = 0;
+  scanned = 0;
 }
 
 CXmlElementList::CXmlElementList() = default;
@@ -572,10 +603,10 @@ void CXmlElementList::Append(std::string_view name, std::string_view value, std:
   head_ = entry;
   ++size_;
   // The newest entry answers every lookup for its keys.
-  by_name_.Put(entry, name, {});
+  if (by_name_.built) by_name_.Put(entry, name, {});
   const int code = attribute_name == "ID" ? DirectBoxCode(attribute_value) : -1;
   if (code < 0) {
-    by_attribute_.Put(entry, attribute_name, attribute_value);
+    if (by_attribute_.built) by_attribute_.Put(entry, attribute_name, attribute_value);
     return;
   }
   // Box codes mostly come in rising order: grow the table by doubling.
@@ -584,16 +615,60 @@ void CXmlElementList::Append(std::string_view name, std::string_view value, std:
   boxes_[code] = entry;
 }
 
+bool CXmlElementList::ScanNext(Index& index) const {
+  if (index.built || index.scans >= kScannedLookups || index.scanned > kScannedEntriesPerEntry * size_ + 1024)
+    return false;
+  ++index.scans;
+  return true;
+}
+
+void CXmlElementList::BuildNameIndex() const {
+  by_name_.built = true;
+  for (XmlElement* entry = head_; entry != nullptr; entry = entry->next_)
+    by_name_.Put(entry, EntryName(entry), {}, /*replace=*/false);
+}
+
+void CXmlElementList::BuildAttributeIndex() const {
+  by_attribute_.built = true;
+  for (XmlElement* entry = head_; entry != nullptr; entry = entry->next_) {
+    const std::string_view attribute_name = EntryAttributeName(entry);
+    const std::string_view attribute_value = entry->GetAttributeValue();
+    if (attribute_name == "ID" && DirectBoxCode(attribute_value) >= 0) continue;  // in boxes_
+    by_attribute_.Put(entry, attribute_name, attribute_value, /*replace=*/false);
+  }
+}
+
 const XmlElement* CXmlElementList::FindByName(const char* name) const {
   if (name == nullptr) return nullptr;
-  return by_name_.Find(name, {});
+  const std::string_view key(name);
+  if (ScanNext(by_name_)) {
+    for (const XmlElement* entry = head_; entry != nullptr; entry = entry->next_) {
+      ++by_name_.scanned;
+      if (EntryName(entry) == key) return entry;
+    }
+    return nullptr;
+  }
+  if (!by_name_.built) BuildNameIndex();
+  return by_name_.Find(key, {});
 }
 
 const XmlElement* CXmlElementList::FindByAttribute(const char* attribute_name,
                                                    const char* attribute_value) const {
   if (attribute_name == nullptr || attribute_value == nullptr) return nullptr;
   const int code = std::strcmp(attribute_name, "ID") == 0 ? DirectBoxCode(attribute_value) : -1;
-  if (code < 0) return by_attribute_.Find(attribute_name, attribute_value);
+  if (code < 0) {
+    const std::string_view name(attribute_name);
+    const std::string_view value(attribute_value);
+    if (ScanNext(by_attribute_)) {
+      for (const XmlElement* entry = head_; entry != nullptr; entry = entry->next_) {
+        ++by_attribute_.scanned;
+        if (EntryAttributeName(entry) == name && HoldsText(entry->GetAttributeValue(), value)) return entry;
+      }
+      return nullptr;
+    }
+    if (!by_attribute_.built) BuildAttributeIndex();
+    return by_attribute_.Find(name, value);
+  }
   return static_cast<std::size_t>(code) < boxes_.size() ? boxes_[code] : nullptr;
 }
 

@@ -45,7 +45,8 @@ class XmlElement {
 
 // The parsed document: entries in reverse document order (newest at the head).
 // Every lookup answers as a scan from the head would: the last matching
-// element of the document.
+// element of the document. Lookups are const but may build a lookup table:
+// a list is read by one thread at a time.
 class CXmlElementList {
  public:
   CXmlElementList();
@@ -76,9 +77,17 @@ class CXmlElementList {
   class Index {
    public:
     const XmlElement* Find(std::string_view first, std::string_view second) const;
-    // Stores `entry` under its key (`first`, `second`: its own texts).
-    void Put(XmlElement* entry, std::string_view first, std::string_view second);
+    // Stores `entry` under its key (`first`, `second`: its own texts); an
+    // entry already there stays when `replace` is false.
+    void Put(XmlElement* entry, std::string_view first, std::string_view second, bool replace = true);
     void Clear();
+
+    // Whether the table holds every entry of the list; until then lookups
+    // scan the list (see xml_parser.cpp).
+    bool built = false;
+    // Lookups answered by a scan, and the entries they visited.
+    std::size_t scans = 0;
+    std::size_t scanned = 0;
 
    private:
     struct Slot {
@@ -107,15 +116,22 @@ class CXmlElementList {
   void Append(std::string_view name, std::string_view value, std::string_view attribute_name,
               std::string_view attribute_value);
 
+  // Whether the next lookup of `index` scans the list rather than building
+  // the table; counts the scan.
+  bool ScanNext(Index& index) const;
+  // Fills the tables in one pass over the list, from the head.
+  void BuildNameIndex() const;
+  void BuildAttributeIndex() const;
+
   XmlElement* head_ = nullptr;
   std::size_t size_ = 0;
   // Entries live in blocks of bytes that never move; released blocks are kept
   // for the lists that follow (see xml_parser.cpp).
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::size_t used_in_last_block_ = 0;
-  Index by_name_;
+  mutable Index by_name_;
   // Entries by attribute, except those that `boxes_` holds.
-  Index by_attribute_;
+  mutable Index by_attribute_;
   // Entries whose attribute is ID="N", N written as a box key writes it, by N.
   std::vector<XmlElement*> boxes_;
 };

@@ -189,7 +189,8 @@ TEST(CXmlElementListTest, LookupsFindTheLastMatchingElementOfTheDocument) {
 }
 
 // The lookups must answer exactly as a scan from the head, whatever the mix
-// of repeated names and attributes.
+// of repeated names and attributes, before and after the list has built its
+// lookup tables, and for entries added after that.
 TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
   // Runs of one name, as the boxes of a document give, and enough names to
   // make the index grow in between.
@@ -199,34 +200,44 @@ TEST(CXmlElementListTest, LookupsAgreeWithAScanFromTheHead) {
   const char* attribute_values[] = {"\"1\"", "\"2\"", "1", "", "\"01\"", "\"0\"", "\"2000000\"", "\"-1\""};
   std::mt19937 random(7);
   CXmlElementList list;
-  for (int i = 0; i < 2000;) {
-    const std::string& name = names[random() % names.size()];
-    for (int run = 1 + random() % 4; run > 0; --run, ++i) {
-      const std::string value = std::to_string(i);
-      list.AddElement(name.c_str(), value.c_str(), attribute_names[random() % 3], attribute_values[random() % 8]);
+  int added = 0;
+  auto add = [&](int count) {
+    for (const int end = added + count; added < end;) {
+      const std::string& name = names[random() % names.size()];
+      for (int run = 1 + random() % 4; run > 0; --run, ++added) {
+        const std::string value = std::to_string(added);
+        list.AddElement(name.c_str(), value.c_str(), attribute_names[random() % 3], attribute_values[random() % 8]);
+      }
     }
-  }
+  };
   auto scan = [&](auto matches) -> const XmlElement* {
     for (const XmlElement* e = list.Head(); e != nullptr; e = e->Next()) {
       if (matches(e)) return e;
     }
     return nullptr;
   };
-  for (const std::string& name : names) {
-    EXPECT_EQ(list.FindByName(name.c_str()), scan([&](const XmlElement* e) { return e->GetName() == name; }))
-        << name;
-  }
-  for (const char* attribute_name : attribute_names) {
-    for (const char* attribute_value : attribute_values) {
-      EXPECT_EQ(list.FindByAttribute(attribute_name, attribute_value), scan([&](const XmlElement* e) {
-                  return std::string(e->GetAttributeName()) == attribute_name &&
-                         std::string(e->GetAttributeValue()) == attribute_value;
-                }));
+  // Three rounds: the first lookups of each kind are scans, later ones go
+  // through the tables, the last round's through tables built before its
+  // entries came.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    add(700);
+    for (const std::string& name : names) {
+      EXPECT_EQ(list.FindByName(name.c_str()), scan([&](const XmlElement* e) { return e->GetName() == name; }))
+          << name;
     }
-  }
-  for (const int box : {0, 1, 2, 3, 2000000, -1}) {
-    const std::string key = "\"" + std::to_string(box) + "\"";
-    EXPECT_EQ(list.FindBox(box), list.FindByAttribute("ID", key.c_str())) << box;
+    for (const char* attribute_name : attribute_names) {
+      for (const char* attribute_value : attribute_values) {
+        EXPECT_EQ(list.FindByAttribute(attribute_name, attribute_value), scan([&](const XmlElement* e) {
+                    return std::string(e->GetAttributeName()) == attribute_name &&
+                           std::string(e->GetAttributeValue()) == attribute_value;
+                  }));
+      }
+    }
+    for (const int box : {0, 1, 2, 3, 2000000, -1}) {
+      const std::string key = "\"" + std::to_string(box) + "\"";
+      EXPECT_EQ(list.FindBox(box), list.FindByAttribute("ID", key.c_str())) << box;
+    }
   }
 }
 
