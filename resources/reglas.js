@@ -480,14 +480,31 @@ function cambiaformulario() {
       aviso("Warning: Como Usted es Fabricante / Importador deberá de ingresar en la primera fila el movimiento de inventarios sobre Producción, y en la siguiente fila consignar la importación, favor de no ingresar en una sola fila los dos tipos de datos.");
     }
     if (tipo == 0) return;
-    var cerradas = [];
-    var lista = tipo == 1 ? COLUMNASIMPORTACION : tipo == 2 ? COLUMNASPRODUCCION : [];
-    for (var i = 0; i < lista.length; i++) cerradas[lista[i]] = true;
+    if (CELDASLISTAS === tipo) {
+      CELDASLISTAS = null;
+      return;
+    }
     recorreceldas(function (n, r, k, campo) {
-      if (cerradas[k]) cierracelda(n, r, k, campo);
-      else if (!escolumnacalculada(k)) habilitacelda(campo);
+      var estado = estadocelda(tipo, k);
+      if (estado == CELDACERRADA) cierracelda(n, r, k, campo);
+      else if (estado == CELDAABIERTA) habilitacelda(campo);
     });
   });
+}
+
+// What cambiaformulario does to the cells of column k for taxpayer type tipo:
+// closes them (the side the type does not declare), opens them (every other
+// editable column) or leaves them (the calculated columns, or no type).
+var CELDAIGUAL = 0;
+var CELDAABIERTA = 1;
+var CELDACERRADA = 2;
+var CELDASLISTAS = null;  // the type the annex cells were just left for (preparaanexos)
+
+function estadocelda(tipo, k) {
+  if (tipo == 0) return CELDAIGUAL;
+  var cerradas = tipo == 1 ? COLUMNASIMPORTACION : tipo == 2 ? COLUMNASPRODUCCION : [];
+  if (cerradas.indexOf(k) != -1) return CELDACERRADA;
+  return escolumnacalculada(k) ? CELDAIGUAL : CELDAABIERTA;
 }
 
 // ---------------------------------------------------------------------------

@@ -816,29 +816,79 @@ function preparacelda(campo, regla, estilo) {
   else if (!esselect) ponestilo(campo, "fontWeight", "bold");
 }
 
-function preparaanexo(h) {
+// A cell that cambiaformulario is about to open or close (estado CELDAABIERTA
+// or CELDACERRADA, from estadocelda) gets both steps at once when its
+// preparation writes its whole style: the prepared style with the background
+// in one write, and the disabled state it ends with. Any other cell gets the
+// two steps one after the other.
+function preparaycambia(n, r, k, campo, regla, estilo, estado) {
+  if (!estilo || ESTILOSPREPARADOS[estilo] !== true || campo.hasAttribute("style")) {
+    preparacelda(campo, regla, estilo);
+    if (estado == CELDACERRADA) cierracelda(n, r, k, campo);
+    else habilitacelda(campo);
+    return;
+  }
+  var cerrada = estado == CELDACERRADA;
+  ponsololectura(campo, regla.protegido);
+  if (regla.predeterminado !== "" && campo.value === "") ponvalor(campo, regla.predeterminado);
+  if (cerrada) ponvalor(campo, "", n, r, k);
+  campo.setAttribute("style", estilo + " background-color: " + FORMACSS[cerrada ? "#FFFFDC" : "#FFFFFF"] + ";");
+  CAMBIOS++;
+  ponpropiedad(campo, "disabled", cerrada);
+}
+
+// Prepares the cells of annex h; given the taxpayer type tipo, also leaves
+// them as cambiaformulario would for that type.
+function preparaanexo(h, tipo) {
   var filas = celdasanexo(h);
   if (filas.length < 2) return;
   var estilos = [];
-  for (var k = 1; k <= VMAXCOL[h]; k++) estilos[k] = estilopreparado(a[h][k], filas[1][k].tagName == "SELECT");
+  var estados = [];
+  for (var k = 1; k <= VMAXCOL[h]; k++) {
+    estilos[k] = estilopreparado(a[h][k], filas[1][k].tagName == "SELECT");
+    estados[k] = tipo === undefined ? CELDAIGUAL : estadocelda(tipo, k);
+  }
   for (var r = 1; r < filas.length; r++) {
-    for (k = 1; k <= VMAXCOL[h]; k++) preparacelda(filas[r][k], a[h][k], estilos[k]);
+    var fila = filas[r];
+    for (k = 1; k <= VMAXCOL[h]; k++) {
+      if (estados[k] == CELDAIGUAL) preparacelda(fila[k], a[h][k], estilos[k]);
+      else preparaycambia(h, r, k, fila[k], a[h][k], estilos[k], estados[k]);
+    }
   }
 }
 
-// body onload: the annex cells, and the boxes once per annex.
+// The annex cells are prepared right before cambiaformulario (body onload,
+// agregar): they are left at once as it would leave them, and CELDASLISTAS
+// tells that call, within the same handler, for which type they already are.
+function preparaanexos(tipo) {
+  for (var h = 1; h <= ANEXOS; h++) {
+    preparaanexo(h, tipo);
+    inicial();
+  }
+  celdaslistas(tipo);
+}
+
+function celdaslistas(tipo) {
+  CELDASLISTAS = tipo;
+  Promise.resolve().then(function () { CELDASLISTAS = null; });
+}
+
+// body onload, before cambiaformulario: the boxes (once per annex) and the
+// annex cells. The boxes first, so that the type is the one cambiaformulario
+// reads.
 function inicialanexo() {
   enoperacion(function () {
-    for (var h = 1; h <= ANEXOS; h++) {
-      preparaanexo(h);
-      inicial();
-    }
+    inicial();
+    preparaanexos(tipodecontribuyente());
   });
 }
 
+// agregar, before cambiaformulario: the annex cells.
 function inicialanexo2() {
   enoperacion(function () {
-    for (var h = 1; h <= ANEXOS; h++) preparaanexo(h);
+    var tipo = tipodecontribuyente();
+    for (var h = 1; h <= ANEXOS; h++) preparaanexo(h, tipo);
+    celdaslistas(tipo);
   });
 }
 

@@ -78,6 +78,45 @@ TEST(ValidationEngineTest, LoadPreparesTheBoxesAndTheCells) {
   EXPECT_TRUE(page.Errors().isEmpty()) << page.Errors().join("\n").toStdString();
 }
 
+// A cell that the load prepares and then opens or closes for the taxpayer type
+// gets both at once; it must end exactly as after the two steps one after the
+// other (markup, value, state), for every type, annex and column.
+TEST(ValidationEngineTest, CombinedLoadStepEndsAsTheStepsOneAfterTheOther) {
+  FormPage page;
+  page.LoadBlank();
+  EXPECT_EQ(page.Json(R"JS((function () {
+    var distintas = [];
+    function campos(n) {
+      var tabla = document.createElement('table');
+      tabla.innerHTML = '<tbody>' + filanueva(n, 1) + '</tbody>';
+      var lista = tabla.querySelectorAll('input, select');
+      for (var i = 0; i < lista.length; i++) if (lista[i].tagName == 'INPUT') lista[i].value = '5';
+      return lista;
+    }
+    function estado(campo) {
+      return campo.outerHTML + ' ' + campo.value + ' ' + campo.disabled + ' ' + campo.readOnly;
+    }
+    for (var tipo = 1; tipo <= 3; tipo++) {
+      for (var n = 1; n <= 4; n++) {
+        var juntos = campos(n), pasos = campos(n);
+        for (var k = 1; k <= 20; k++) {
+          var cambio = estadocelda(tipo, k);
+          if (cambio == CELDAIGUAL) continue;
+          var uno = juntos[k - 1], otro = pasos[k - 1];
+          var estilo = estilopreparado(a[n][k], uno.tagName == 'SELECT');
+          preparaycambia(n, 1, k, uno, a[n][k], estilo, cambio);
+          preparacelda(otro, a[n][k], estilo);
+          if (cambio == CELDACERRADA) cierracelda(n, 1, k, otro);
+          else habilitacelda(otro);
+          if (estado(uno) !== estado(otro)) distintas.push(tipo + '/' + n + '/' + k + ': ' + estado(uno) + ' / ' + estado(otro));
+        }
+      }
+    }
+    return distintas;
+  })())JS"),
+            QJsonArray());
+}
+
 TEST(ValidationEngineTest, BoxesAreCheckedByTheirType) {
   FormPage page;
   page.LoadBlank();
