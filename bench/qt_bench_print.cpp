@@ -5,6 +5,7 @@
 // per line, and printing that to a PDF file.
 //
 //   qt_bench_print [rows per annex, default 1995] [repetitions, default 1]
+//                  [directory to keep the PDFs in, default none]
 //
 // The figures go to standard error; standard output carries the XML reader's
 // trace, as in the application.
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -148,7 +150,9 @@ int main(int argc, char* argv[]) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1995;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
 
-  QTemporaryDir directory;
+  QTemporaryDir temporary;
+  const QString kept = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const QDir directory(kept.isEmpty() ? temporary.path() : kept);
   const std::string path = directory.filePath("ZEP-declaracion").toStdString();
   const vordex::testing::TestDeclaration declaration = vordex::testing::MakeFilledDeclaration(rows);
   std::string sealed;

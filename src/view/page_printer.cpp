@@ -54,14 +54,23 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     }
     // What the page's scripts set on a field itself, as classes: hidden,
     // alignment, bold.
-    var look = field.style;
+    var look = field.hasAttribute('style') ? field.style : null;
+    var classes = (field.tagName === 'TEXTAREA' ? ' vx-texto' : '') +
+        (type === 'button' || type === 'submit' || type === 'reset' ? ' vx-boton' : '');
+    if (look) {
+      classes += (look.display === 'none' || look.visibility === 'hidden' ? ' vx-oculto' : '') +
+          (look.textAlign === 'right' ? ' vx-der' : look.textAlign === 'left' ? ' vx-izq' : '') +
+          (look.fontWeight === 'bold' || look.fontWeight === '700' ? ' vx-negrita' : '');
+    }
+    // A plain field alone in an annex cell becomes the cell's text, as on
+    // the consultation page: one node less for each of the annexes' cells.
+    if (!classes && !/\bresaltado\b/.test(field.className) && twin.parentNode.tagName === 'TD' &&
+        twin.parentNode.childNodes.length === 1 && field.closest('div.anexo, tbody[id^="cuerpo"]')) {
+      twin.replaceWith(text);
+      continue;
+    }
     var box = document.createElement('span');
-    box.className = 'vx-valor' + (field.tagName === 'TEXTAREA' ? ' vx-texto' : '') +
-        (type === 'button' || type === 'submit' || type === 'reset' ? ' vx-boton' : '') +
-        (look.display === 'none' || look.visibility === 'hidden' ? ' vx-oculto' : '') +
-        (look.textAlign === 'right' ? ' vx-der' : look.textAlign === 'left' ? ' vx-izq' : '') +
-        (look.fontWeight === 'bold' || look.fontWeight === '700' ? ' vx-negrita' : '') +
-        (field.className ? ' ' + field.className : '');
+    box.className = 'vx-valor' + classes + (field.className ? ' ' + field.className : '');
     box.textContent = text;
     twin.replaceWith(box);
   }
