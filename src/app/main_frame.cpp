@@ -59,6 +59,24 @@ QString DraggedFile(const QMimeData* data) {
   return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// The events the window's filter acts on.
+bool IsFilteredEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame() : m_view(new CFormularioView(this)) {
@@ -233,6 +251,8 @@ void CMainFrame::CreateAccelerators() {
 // sees them; refusing that claim for keys pressed in this window hands them
 // to the accelerators.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Every event of the application passes here: the others go on at once.
+  if (!IsFilteredEvent(event->type())) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   switch (event->type()) {

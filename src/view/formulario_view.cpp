@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QWebEngineScript>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -231,11 +230,8 @@ void CFormularioView::OnPdfReady(const QByteArray& pdf) {
     emit PdfFinished(false);
     return;
   }
-  // A device or a pipe chosen by name is never replaced by the document.
-  const QFileInfo target(m_pdf_destino);
   emit StatusMessage(QStringLiteral("Guardando el documento PDF..."));
-  if ((target.exists() && !target.isFile()) ||
-      ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
+  if (ReplaceFile(ToNativePath(m_pdf_destino), {std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))}) !=
       ReplaceResult::kReplaced) {
     emit StatusMessage(QString());
     m_ui->ShowMessage(kAlertCaption,

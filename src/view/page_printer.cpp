@@ -21,9 +21,8 @@ namespace {
 // - every form field becomes a span of class "vx-valor" (plus the field's own
 //   classes, and classes for what its own style sets) holding what it shows: the typed value, the
 //   selected option's text, "[X]" or "[ ]" for a check box; hidden fields go;
-// - in tables without a head, the rows before tbody#cuerpoN become the head;
 // - the tables of each div.anexo become one table: the first table's
-//   attributes and column set, one thead with its heading rows, one tbody with
+//   attributes, one thead with its heading rows, one tbody with
 //   all other rows in order, so that the headings repeat on every printed page;
 //   a short annex is kept on one page, a long one starts a page (the engine
 //   can split a table's first heading between two pages);
@@ -65,7 +64,7 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     // A plain field alone in an annex cell becomes the cell's text, as on
     // the consultation page: one node less for each of the annexes' cells.
     if (!classes && !/\bresaltado\b/.test(field.className) && twin.parentNode.tagName === 'TD' &&
-        twin.parentNode.childNodes.length === 1 && field.closest('div.anexo, tbody[id^="cuerpo"]')) {
+        twin.parentNode.childNodes.length === 1 && field.closest('div.anexo')) {
       twin.replaceWith(text);
       continue;
     }
@@ -77,18 +76,20 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
   var scripts = copy.querySelectorAll('script');
   for (var s = 0; s < scripts.length; ++s) scripts[s].remove();
 
-  // Annex tables of the older markup: the heading rows stand before the rows
-  // of tbody#cuerpoN, in a body of their own; they become the table's head.
-  var bodies = copy.querySelectorAll('table > tbody[id^="cuerpo"]');
-  for (var b = 0; b < bodies.length; ++b) {
-    var lead = bodies[b].previousElementSibling;
-    if (bodies[b].parentElement.tHead || !lead || lead.tagName !== 'TBODY') continue;
-    var heading = document.createElement('thead');
-    heading.append.apply(heading, Array.prototype.slice.call(lead.rows));
-    lead.replaceWith(heading);
-  }
-
+  // Each annex becomes one table for paper: one head with the heading rows,
+  // one body with all other rows in order. Its columns share the paper by
+  // their values (no column set): heading texts take the width their columns
+  // get (they count for nothing in the columns' widths), texts of several
+  // words wrap at their longest word. The engine may split the first heading
+  // of a table between two pages: a short annex is kept whole on one page, a
+  // long one starts a page.
   var kShortAnnexRows = 12;
+  function wrapContent(cell, className) {
+    var wrapper = document.createElement('div');
+    wrapper.className = className;
+    wrapper.append.apply(wrapper, Array.prototype.slice.call(cell.childNodes));
+    cell.appendChild(wrapper);
+  }
   var annexes = copy.querySelectorAll('div.anexo');
   for (var a = 0; a < annexes.length; ++a) {
     var annex = annexes[a];
@@ -99,56 +100,22 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     if (tables.length === 0) continue;
     var first = tables[0];
     var merged = first.cloneNode(false);
-    var columns = first.querySelector(':scope > colgroup');
-    if (columns) merged.appendChild(columns);
+    merged.classList.add('vx-anexo');
     var head = document.createElement('thead');
     var body = document.createElement('tbody');
     if (first.tHead) {
       var headRows = Array.prototype.slice.call(first.tHead.rows);
-      for (var h = 0; h < headRows.length; ++h) head.appendChild(headRows[h]);
-    }
-    for (var t = 0; t < tables.length; ++t) {
-      var rows = Array.prototype.slice.call(tables[t].rows);
-      for (var r = 0; r < rows.length; ++r) body.appendChild(rows[r]);
-    }
-    if (head.rows.length > 0) merged.appendChild(head);
-    merged.appendChild(body);
-    annex.replaceChildren(merged);
-    // The engine may split the first heading of a table between two pages:
-    // a short annex is kept whole on one page, a long one starts a page.
-    annex.classList.add(body.rows.length <= kShortAnnexRows ? 'vx-junto' : 'vx-pagina');
-  }
-
-  // Annex columns share the paper by their values: heading texts take the
-  // width their columns get (they count for nothing in the columns' widths),
-  // texts of several words wrap at their longest word, and the engine sizes
-  // the columns from the values.
-  var annexTables = Array.prototype.map.call(annexes, function (annex) { return annex.firstElementChild; });
-  for (var g = 0; g < bodies.length; ++g) annexTables.push(bodies[g].parentElement);
-  function wrapContent(cell, className) {
-    var wrapper = document.createElement('div');
-    wrapper.className = className;
-    wrapper.append.apply(wrapper, Array.prototype.slice.call(cell.childNodes));
-    cell.appendChild(wrapper);
-  }
-  for (var f = 0; f < annexTables.length; ++f) {
-    var fitted = annexTables[f];
-    if (!fitted || fitted.tagName !== 'TABLE' || fitted.classList.contains('vx-anexo')) continue;
-    fitted.classList.add('vx-anexo');
-    var sets = fitted.querySelectorAll(':scope > colgroup');
-    for (var cs = 0; cs < sets.length; ++cs) sets[cs].remove();
-    if (fitted.tHead) {
-      for (var hr = 0; hr < fitted.tHead.rows.length; ++hr) {
-        var headCells = fitted.tHead.rows[hr].cells;
+      for (var h = 0; h < headRows.length; ++h) {
+        head.appendChild(headRows[h]);
+        var headCells = headRows[h].cells;
         for (var hc = 0; hc < headCells.length; ++hc) wrapContent(headCells[hc], 'vx-rotulo');
       }
     }
-    var sections = Array.prototype.slice.call(fitted.tBodies);
-    if (fitted.tFoot) sections.push(fitted.tFoot);
-    for (var tb = 0; tb < sections.length; ++tb) {
-      var bodyRows = sections[tb].rows;
-      for (var br = 0; br < bodyRows.length; ++br) {
-        var cells = bodyRows[br].cells;
+    for (var t = 0; t < tables.length; ++t) {
+      var rows = Array.prototype.slice.call(tables[t].rows);
+      for (var r = 0; r < rows.length; ++r) {
+        body.appendChild(rows[r]);
+        var cells = rows[r].cells;
         for (var bc = 0; bc < cells.length; ++bc) {
           var content = cells[bc].textContent.trim();
           if (/\s/.test(content)) wrapContent(cells[bc], 'vx-palabras');
@@ -156,6 +123,10 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
         }
       }
     }
+    if (head.rows.length > 0) merged.appendChild(head);
+    merged.appendChild(body);
+    annex.replaceChildren(merged);
+    annex.classList.add(body.rows.length <= kShortAnnexRows ? 'vx-junto' : 'vx-pagina');
   }
 
   var style = document.createElement('style');
