@@ -39,9 +39,13 @@
 #include "view/formulario_view.h"
 #include "view/page_harness.h"
 #include "view/page_printer.h"
+#include "qt_bench_support.h"
 
 namespace vordex {
 namespace {
+
+using bench::Median;
+using bench::WaitForLoad;
 
 // Chooses the benchmark's file and, for Generar, its destination directory;
 // shows messages on standard error and tells `on_message` of each.
@@ -81,24 +85,6 @@ vordex::testing::TestDeclaration ManufacturerDeclaration(int rows) {
     }
   }
   return declaration;
-}
-
-// Runs the event loop until `page` finishes a load; its ok flag.
-bool WaitForLoad(QWebEnginePage* page) {
-  bool ok = false;
-  QEventLoop loop;
-  QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool finished_ok) {
-    ok = finished_ok;
-    loop.quit();
-  });
-  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-  loop.exec();
-  return ok;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // The page bytes the view will load for `mode`.

@@ -34,9 +34,13 @@
 #include "view/formulario_view.h"
 #include "view/page_harness.h"
 #include "view/page_printer.h"
+#include "qt_bench_support.h"
 
 namespace vordex {
 namespace {
+
+using bench::Median;
+using bench::WaitForLoad;
 
 class BenchInterface : public UserInterface {
  public:
@@ -51,18 +55,6 @@ class BenchInterface : public UserInterface {
  private:
   std::string path_;
 };
-
-bool WaitForLoad(QWebEnginePage* page) {
-  bool ok = false;
-  QEventLoop loop;
-  QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool finished_ok) {
-    ok = finished_ok;
-    loop.quit();
-  });
-  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-  loop.exec();
-  return ok;
-}
 
 struct Result {
   double seconds = -1;
@@ -134,11 +126,6 @@ Result PrintPlainText(const QByteArray& text, const QString& pdf) {
   if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
   file.close();
   return {timer.elapsed() / 1000.0, bytes.size()};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

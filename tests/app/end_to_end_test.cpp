@@ -306,13 +306,6 @@ void EndToEndTest::modificarAndGenerarKeepEveryTaxpayerType() {
 
 }  // namespace vordex
 
-int main(int argc, char* argv[]) {
-  const auto settings = vordex::testing::UseTemporarySettings();
-  vordex::RegisterResScheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
-  vordex::EndToEndTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return vordex::testing::RunGuiTests<vordex::EndToEndTest>(argc, argv); }
 
 #include "end_to_end_test.moc"

@@ -382,7 +382,8 @@ void EverydayUseTest::noNavigationFromMenusOrMouseButtons() {
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, at);
     QMenu* menu = nullptr;
-    QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+    // Where no menu is expected, the wait runs out; the comparison below judges.
+    (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
                     c.menu ? 5000 : 1000);
     QCOMPARE(menu != nullptr, c.menu);
     if (menu != nullptr) {
@@ -624,13 +625,6 @@ void EverydayUseTest::recentFilesInArchivo() {
 
 }  // namespace vordex
 
-int main(int argc, char* argv[]) {
-  const auto settings = vordex::testing::UseTemporarySettings();
-  vordex::RegisterResScheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
-  vordex::EverydayUseTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return vordex::testing::RunGuiTests<vordex::EverydayUseTest>(argc, argv); }
 
 #include "everyday_use_test.moc"

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -10,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryDir;
+#include "view/res_scheme.h"
+
 class QWebEnginePage;
 
 namespace vordex::testing {
@@ -47,6 +50,19 @@ void AnswerNextDialog(std::function<void(Dialog*)> answer, bool once = true) {
     answer(dialog);
   });
   poll->start(20);
+}
+
+// The main() of a GUI test program: settings in a temporary directory, the
+// res scheme, the application, then the test class `Test` run by Qt Test.
+template <typename Test>
+int RunGuiTests(int argc, char* argv[]) {
+  const auto settings = UseTemporarySettings();
+  RegisterResScheme();
+  // The web engine shares its OpenGL context with the window's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  Test test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 }  // namespace vordex::testing

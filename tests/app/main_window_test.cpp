@@ -762,14 +762,6 @@ void MainWindowTest::failedPdfWriteKeepsTheEarlierFile() {
 
 }  // namespace vordex
 
-int main(int argc, char* argv[]) {
-  const auto settings = vordex::testing::UseTemporarySettings();
-  vordex::RegisterResScheme();
-  // The web engine shares its OpenGL context with the window's.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
-  vordex::MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return vordex::testing::RunGuiTests<vordex::MainWindowTest>(argc, argv); }
 
 #include "main_window_test.moc"

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "gui_support.h"
 #include "scripted_user_interface.h"
 #include "seal/declaration_seal.h"
 #include "support/declaration_generator.h"
@@ -236,12 +237,6 @@ void PrintoutTest::printoutIsCompleteAndReadable() {
 
 }  // namespace vordex
 
-int main(int argc, char* argv[]) {
-  vordex::RegisterResScheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
-  vordex::PrintoutTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return vordex::testing::RunGuiTests<vordex::PrintoutTest>(argc, argv); }
 
 #include "printout_test.moc"
