@@ -16,32 +16,38 @@
 namespace vordex {
 namespace {
 
-// Returns the content's width (kContentWidthScript) and the page's HTML as ASCII (other characters as numeric references),
-// without scripts, ready to print:
-// - every form field becomes a span of class "vx-valor" (plus the field's own
-//   classes, and classes for what its own style sets) holding what it shows: the typed value, the
-//   selected option's text, "[X]" or "[ ]" for a check box; hidden fields go;
-// - the tables of each div.anexo become one table: the first table's
-//   attributes, one thead with its heading rows, one tbody with
-//   all other rows in order, so that the headings repeat on every printed page;
-//   a short annex is kept on one page, a long one starts a page (the engine
-//   can split a table's first heading between two pages);
-// - the print style rules (%1) are added to its head.
-// It reads only values, never styles or sizes: a style or size read lays out
-// the whole page, which takes minutes on a page of 160,000 fields. Runs in the
-// application's own script world, so it works on pages loaded without scripts.
+// Returns the content's width (kContentWidthScript) and the page's HTML as
+// ASCII (other characters as numeric references), without scripts, ready to
+// print. The copy is built from the page, node by node:
+// - every form field becomes what it shows: the typed value, the selected
+//   option's text, "[X]" or "[ ]" for a check box; hidden fields go. Outside
+//   the annexes that is a span of class "vx-valor", plus the field's own
+//   classes and classes for what its own style sets;
+// - each div.anexo becomes one table (see PrintedAnnex below);
+// - the print style rules (%1) and the annexes' column widths are added to
+//   its head.
+// It reads only values and the fields' own style attributes, never computed
+// styles or sizes: those lay out the whole page, which takes minutes on a
+// page of 160,000 fields. Nor does it clone fields: a cloned field builds its
+// own editor, seconds on such a page. Runs in the application's own script
+// world, so it works on pages loaded without scripts.
 constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
-  var live = document.querySelectorAll('input, select, textarea');
-  var copy = document.documentElement.cloneNode(true);
-  var twins = copy.querySelectorAll('input, select, textarea');
-  for (var i = 0; i < live.length; ++i) {
-    var field = live[i];
-    var twin = twins[i];
+  var kShortAnnexRows = 12;
+  var kWideLetters = 1.15;  // a letter against a digit, in the condensed face
+  var kPaperWidth = 175;     // digit widths across landscape Letter, A4's narrower cousin
+  var rules = [];
+  var annexCount = 0;
+
+  function isField(node) {
+    return node.nodeType === 1 && (node.tagName === 'INPUT' || node.tagName === 'SELECT' || node.tagName === 'TEXTAREA');
+  }
+
+  // What `field` shows, and classes for what the page's scripts set on the
+  // field itself (hidden, alignment, bold) and for its kind; null for a
+  // hidden field.
+  function shown(field) {
     var type = (field.type || '').toLowerCase();
-    if (type === 'hidden') {
-      twin.remove();
-      continue;
-    }
+    if (type === 'hidden') return null;
     var text;
     if (type === 'checkbox' || type === 'radio') {
       text = field.checked ? '[X]' : '[ ]';
@@ -51,87 +57,206 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     } else {
       text = field.value;
     }
-    // What the page's scripts set on a field itself, as classes: hidden,
-    // alignment, bold.
-    var look = field.hasAttribute('style') ? field.style : null;
     var classes = (field.tagName === 'TEXTAREA' ? ' vx-texto' : '') +
         (type === 'button' || type === 'submit' || type === 'reset' ? ' vx-boton' : '');
-    if (look) {
+    if (field.hasAttribute('style')) {
+      var look = field.style;
       classes += (look.display === 'none' || look.visibility === 'hidden' ? ' vx-oculto' : '') +
           (look.textAlign === 'right' ? ' vx-der' : look.textAlign === 'left' ? ' vx-izq' : '') +
           (look.fontWeight === 'bold' || look.fontWeight === '700' ? ' vx-negrita' : '');
     }
-    // A plain field alone in an annex cell becomes the cell's text, as on
-    // the consultation page: one node less for each of the annexes' cells.
-    if (!classes && !/\bresaltado\b/.test(field.className) && twin.parentNode.tagName === 'TD' &&
-        twin.parentNode.childNodes.length === 1 && field.closest('div.anexo')) {
-      twin.replaceWith(text);
-      continue;
-    }
-    var box = document.createElement('span');
-    box.className = 'vx-valor' + classes + (field.className ? ' ' + field.className : '');
-    box.textContent = text;
-    twin.replaceWith(box);
+    return {text: text, classes: classes};
   }
-  var scripts = copy.querySelectorAll('script');
-  for (var s = 0; s < scripts.length; ++s) scripts[s].remove();
 
-  // Each annex becomes one table for paper: one head with the heading rows,
-  // one body with all other rows in order. Its columns share the paper by
-  // their values (no column set): heading texts take the width their columns
-  // get (they count for nothing in the columns' widths), texts of several
-  // words wrap at their longest word. The engine may split the first heading
-  // of a table between two pages: a short annex is kept whole on one page, a
-  // long one starts a page.
-  var kShortAnnexRows = 12;
-  function wrapContent(cell, className) {
-    var wrapper = document.createElement('div');
-    wrapper.className = className;
-    wrapper.append.apply(wrapper, Array.prototype.slice.call(cell.childNodes));
-    cell.appendChild(wrapper);
+  function printedField(field) {
+    var value = shown(field);
+    if (!value) return null;
+    var box = document.createElement('span');
+    box.className = 'vx-valor' + value.classes + (field.className ? ' ' + field.className : '');
+    box.textContent = value.text;
+    return box;
   }
-  var annexes = copy.querySelectorAll('div.anexo');
-  for (var a = 0; a < annexes.length; ++a) {
-    var annex = annexes[a];
+
+  function copyOf(node) {
+    if (node.nodeType !== 1) return node.cloneNode(false);
+    if (isField(node)) return printedField(node);
+    if (node.tagName === 'SCRIPT') return null;
+    if (node.tagName === 'DIV' && node.classList.contains('anexo')) return PrintedAnnex(node);
+    var copy = node.cloneNode(false);
+    for (var child = node.firstChild; child; child = child.nextSibling) {
+      var part = copyOf(child);
+      if (part) copy.appendChild(part);
+    }
+    return copy;
+  }
+
+  // A data cell's value as text, with the cell's classes plus its alignment,
+  // when the cell holds nothing else: one field, or one text (perhaps in
+  // bold; the annexes' values print in their regular weight); else null.
+  function cellValue(cell) {
+    var content = cell.childNodes;
+    if (content.length === 1 && content[0].nodeType === 1 && content[0].tagName === 'B') content = content[0].childNodes;
+    if (content.length === 0) return {text: '', classes: cell.className};
+    if (content.length !== 1) return null;
+    var only = content[0];
+    if (only.nodeType === 3) return {text: only.data, classes: cell.className};
+    if (!isField(only)) return null;
+    var value = shown(only);
+    if (!value) return {text: '', classes: cell.className};
+    if (/vx-(texto|boton)/.test(value.classes) || /\bresaltado\b/.test(only.className)) return null;
+    return {text: /vx-oculto/.test(value.classes) ? '' : value.text,
+            classes: cell.className + (/vx-der/.test(value.classes) ? ' der' : /vx-izq/.test(value.classes) ? ' izq' : '')};
+  }
+
+  function textWidth(text) {
+    return text.length * (/[^\d.,\s+\-]/.test(text) ? kWideLetters : 1);
+  }
+  function longestWord(text) {
+    var words = text.split(/\s+/);
+    var widest = 0;
+    for (var w = 0; w < words.length; ++w) widest = Math.max(widest, textWidth(words[w]));
+    return widest;
+  }
+
+  // An annex for paper: one table with one head, the heading rows, and one
+  // body with all other rows in order, so that the headings repeat on every
+  // page. Its columns are fixed, shared out in proportion to what they hold:
+  // the longest value of each column, and the longest word of its own
+  // heading, in digit widths. A data row (one cell per column) prints as one
+  // cell holding a line of boxes as wide as the columns: the engine lays out
+  // and prints table cells, and boxes that set their own font, several times
+  // slower than these boxes, and an annex has 40,000 of them. The engine may
+  // split a table's first heading between two pages: a short annex is kept
+  // whole on one page, a long one starts a page.
+  function PrintedAnnex(annex) {
     var tables = Array.prototype.filter.call(annex.querySelectorAll('table'), function (table) {
       var outer = table.parentElement.closest('table');
       return !outer || !annex.contains(outer);
     });
-    if (tables.length === 0) continue;
+    if (tables.length === 0) return annex.cloneNode(false);
     var first = tables[0];
-    var merged = first.cloneNode(false);
-    merged.classList.add('vx-anexo');
-    var head = document.createElement('thead');
-    var body = document.createElement('tbody');
-    if (first.tHead) {
-      var headRows = Array.prototype.slice.call(first.tHead.rows);
-      for (var h = 0; h < headRows.length; ++h) {
-        head.appendChild(headRows[h]);
-        var headCells = headRows[h].cells;
-        for (var hc = 0; hc < headCells.length; ++hc) wrapContent(headCells[hc], 'vx-rotulo');
+    var headRows = first.tHead ? Array.prototype.slice.call(first.tHead.rows) : [];
+    var bodyRows = [];
+    for (var t = 0; t < tables.length; ++t) {
+      var rows = tables[t].rows;
+      for (var r = 0; r < rows.length; ++r) {
+        if (rows[r].parentNode.tagName !== 'THEAD') bodyRows.push(rows[r]);
       }
     }
-    for (var t = 0; t < tables.length; ++t) {
-      var rows = Array.prototype.slice.call(tables[t].rows);
-      for (var r = 0; r < rows.length; ++r) {
-        body.appendChild(rows[r]);
-        var cells = rows[r].cells;
-        for (var bc = 0; bc < cells.length; ++bc) {
-          var content = cells[bc].textContent.trim();
-          if (/\s/.test(content)) wrapContent(cells[bc], 'vx-palabras');
-          else if (content.length > 7) cells[bc].classList.add('vx-largo');
-        }
+    var columns = 0;
+    for (var b = 0; b < bodyRows.length; ++b) columns = Math.max(columns, bodyRows[b].cells.length);
+
+    // The values of the data rows, and what each column needs: room for its values' longest words (`hard`,
+    // one digit width for the padding and rule included), and what it would
+    // like (`soft`): its values' texts on up to 20 digit widths, the longest
+    // word of a heading over it alone. The closing rows count with their
+    // longest words.
+    var hard = [];
+    var soft = [];
+    for (var c = 0; c < columns; ++c) {
+      hard.push(3);
+      soft.push(3);
+    }
+    var values = bodyRows.map(function (row) {
+      var cells = row.cells;
+      if (cells.length !== columns) return null;
+      var line = [];
+      for (var k = 0; k < columns; ++k) {
+        var value = cells[k].colSpan === 1 ? cellValue(cells[k]) : null;
+        if (!value) return null;
+        line.push(value);
       }
+      var inBlock = !!row.closest('div.bloque');
+      for (var k2 = 0; k2 < columns; ++k2) {
+        var text = line[k2].text.trim();
+        var word = /\s/.test(text) ? longestWord(text) : textWidth(text);
+        hard[k2] = Math.max(hard[k2], word + 1);
+        if (inBlock) soft[k2] = Math.max(soft[k2], Math.min(textWidth(text), 20) + 1);
+      }
+      return line;
+    });
+    var taken = [];
+    for (var h = 0; h < headRows.length; ++h) {
+      var at = 0;
+      var headCells = headRows[h].cells;
+      for (var hc = 0; hc < headCells.length; ++hc) {
+        var cell = headCells[hc];
+        while (taken[h] && taken[h][at]) ++at;
+        for (var dr = 0; dr < cell.rowSpan; ++dr) {
+          taken[h + dr] = taken[h + dr] || [];
+          for (var dc = 0; dc < cell.colSpan; ++dc) taken[h + dr][at + dc] = true;
+        }
+        if (cell.colSpan === 1 && at < columns) {
+          soft[at] = Math.max(soft[at], Math.min(longestWord(cell.textContent.trim()), 12) + 1);
+        }
+        at += cell.colSpan;
+      }
+    }
+    // Values first: what the columns would like gets the room left on the
+    // narrower landscape paper, shared in proportion; the widths are shares
+    // of the paper's width in the end.
+    var hardTotal = 0;
+    var wish = 0;
+    for (var n = 0; n < columns; ++n) {
+      hardTotal += hard[n];
+      wish += Math.max(0, soft[n] - hard[n]);
+    }
+    var granted = wish > 0 ? Math.min(1, Math.max(0, kPaperWidth - hardTotal) / wish) : 0;
+    var widths = [];
+    var total = 0;
+    for (var w = 0; w < columns; ++w) {
+      widths.push(hard[w] + granted * Math.max(0, soft[w] - hard[w]));
+      total += widths[w];
+    }
+
+    var mark = 'vx-a' + annexCount++;
+    var merged = first.cloneNode(false);
+    merged.className = 'vx-anexo';
+    merged.removeAttribute('width');
+    merged.removeAttribute('style');
+    var group = document.createElement('colgroup');
+    for (var g = 0; g < columns; ++g) {
+      var share = Math.floor(100000 * widths[g] / total) / 1000 + '%';
+      var column = document.createElement('col');
+      column.style.width = share;
+      group.appendChild(column);
+      rules.push('div.' + mark + ' span.vx-c' + g + ' { width: ' + share + '; }');
+    }
+    if (columns > 0) merged.appendChild(group);
+    var head = document.createElement('thead');
+    for (var hr = 0; hr < headRows.length; ++hr) head.appendChild(copyOf(headRows[hr]));
+    var body = document.createElement('tbody');
+    for (var br = 0; br < bodyRows.length; ++br) {
+      var line = values[br];
+      if (!line) {
+        body.appendChild(copyOf(bodyRows[br]));
+        continue;
+      }
+      var holder = document.createElement('td');
+      holder.colSpan = columns;
+      holder.className = 'vx-fila';
+      for (var lc = 0; lc < columns; ++lc) {
+        var box = document.createElement('span');
+        box.className = 'vx-celda vx-c' + lc + (line[lc].classes ? ' ' + line[lc].classes : '');
+        box.textContent = line[lc].text;
+        holder.appendChild(box);
+      }
+      var printed = document.createElement('tr');
+      printed.appendChild(holder);
+      body.appendChild(printed);
     }
     if (head.rows.length > 0) merged.appendChild(head);
     merged.appendChild(body);
-    annex.replaceChildren(merged);
-    annex.classList.add(body.rows.length <= kShortAnnexRows ? 'vx-junto' : 'vx-pagina');
+    var copy = annex.cloneNode(false);
+    copy.appendChild(merged);
+    copy.classList.add(mark, bodyRows.length <= kShortAnnexRows ? 'vx-junto' : 'vx-pagina');
+    return copy;
   }
 
+  var copy = copyOf(document.documentElement);
   var style = document.createElement('style');
   style.setAttribute('media', 'print');
-  style.textContent = printStyle;
+  style.textContent = printStyle + rules.join('\n');
   (copy.querySelector('head') || copy).appendChild(style);
   var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '';
   return [%2, (doctype + copy.outerHTML).replace(/[^\x00-\x7F]/gu, function (c) {
@@ -142,11 +267,13 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
 // Print style rules of the copy; %1 is the form's sans-serif family. Text is
 // set for paper: 7.5 pt where the pages set their cells smaller for the
 // screen, headings as the page sets them, and never under 7.5 pt (the copy's
-// minimum font size sees to the rest); tables take the paper's width; the annex columns share it by their
-// content, and headings may wrap inside a word while values stay whole, so
-// that the columns fit the paper; rows are never split and table headings
-// repeat on every page. Blocks shown only
-// when scrolled to are always shown.
+// minimum font size sees to the rest); tables take the paper's width. The
+// annexes are set in the condensed face of the family, in fixed columns; the
+// boxes of a data row are set in the middle of the row, as table cells are,
+// and reach up and down to its edges (cut there), so that their borders draw
+// the columns' rules. Rows are never split and table
+// headings repeat on every page. Blocks shown only when scrolled to are
+// always shown.
 constexpr char kPrintStyle[] = R"CSS(
 * { content-visibility: visible !important; }
 html { -webkit-print-color-adjust: exact; }
@@ -156,13 +283,19 @@ td, th, p, div { font-size: 7.5pt; line-height: 1.2; }
 table { max-width: 100% !important; }
 table[width] { width: 100% !important; }
 td, th { overflow-wrap: anywhere; }
-table.vx-anexo { table-layout: auto !important; width: 100% !important; border-spacing: 0; }
+table.vx-anexo { table-layout: fixed !important; width: 100% !important; border-collapse: collapse;
+                font-stretch: condensed; }
 table.vx-anexo td { width: auto !important; padding: 1px; white-space: normal !important;
-                    overflow-wrap: normal; }
-table.vx-anexo td.vx-largo { overflow-wrap: anywhere; }
+                    border: 1px solid #808080; }
+table.vx-anexo td.vx-fila { padding: 0; overflow: hidden; white-space: nowrap !important; }
 table.vx-anexo b { font-weight: normal; }
-.vx-rotulo { width: 0; min-width: 100%; overflow-wrap: anywhere; }
-.vx-palabras { width: min-content; overflow-wrap: normal; }
+span.vx-celda { display: inline-block; vertical-align: middle; box-sizing: border-box; padding: 101px 1px;
+               margin: -99px 0; text-align: center; white-space: normal; overflow-wrap: anywhere;
+               border-left: 1px solid #808080; }
+span.vx-celda:first-child { border-left: none; }
+span.vx-celda.der, span.vx-celda.fondoder { text-align: right; }
+span.vx-celda.izq, span.vx-celda.fondoizq { text-align: left; }
+span.vx-celda.fondo, span.vx-celda.fondoder, span.vx-celda.fondoizq { background-color: #a3c9ff; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 thead { display: table-header-group; break-inside: avoid; page-break-inside: avoid; }
 thead tr { break-after: avoid; page-break-after: avoid; }

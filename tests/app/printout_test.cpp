@@ -153,6 +153,16 @@ void PrintoutTest::printoutIsCompleteAndReadable() {
     QVERIFY2(printed.value(it.key()) + wrapped.value(it.key()) >= it.value(),
              qPrintable(QStringLiteral("'%1' printed %2 times of %3").arg(it.key()).arg(printed.value(it.key())).arg(it.value())));
   }
+  // The annexes' columns are shared out by their values: where the paper
+  // holds them (as it does these), no amount is broken over two lines.
+  for (const auto& rows : annexes) {
+    for (const AnnexRowText& row : rows) {
+      for (const QString& number : row.numbers) {
+        QVERIFY2(printed.value(number) >= expected.value(number),
+                 qPrintable(QStringLiteral("'%1' of %2 is broken over two lines").arg(number, row.clase)));
+      }
+    }
+  }
 
   // No annex row split: a row's own values (those printed once in the whole
   // document) share a page, and the words of its class, which wraps over
