@@ -33,7 +33,6 @@ namespace {
 // world, so it works on pages loaded without scripts.
 constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
   var kShortAnnexRows = 12;
-  var kWideLetters = 1.15;  // a letter against a digit, in the condensed face
   var kPaperWidth = 175;     // digit widths across landscape Letter, A4's narrower cousin
   var rules = [];
   var annexCount = 0;
@@ -108,8 +107,17 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
             classes: cell.className + (/vx-der/.test(value.classes) ? ' der' : /vx-izq/.test(value.classes) ? ' izq' : '')};
   }
 
+  // About how wide `text` is in digit widths of the condensed face: points
+  // and spaces are half a digit, capitals a quarter more, other letters a
+  // little less.
   function textWidth(text) {
-    return text.length * (/[^\d.,\s+\-]/.test(text) ? kWideLetters : 1);
+    var width = 0;
+    for (var i = 0; i < text.length; ++i) {
+      var c = text.charAt(i);
+      width += c >= '0' && c <= '9' ? 1 : c === '.' || c === ',' || c === ' ' ? 0.5
+             : c !== c.toLowerCase() ? 1.25 : 0.95;
+    }
+    return width;
   }
   function longestWord(text) {
     var words = text.split(/\s+/);
