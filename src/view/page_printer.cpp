@@ -161,9 +161,11 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     // longest words.
     var hard = [];
     var soft = [];
+    var wordy = [];  // whether a column holds words, which never give up room
     for (var c = 0; c < columns; ++c) {
       hard.push(3);
       soft.push(3);
+      wordy.push(false);
     }
     var values = bodyRows.map(function (row) {
       var cells = row.cells;
@@ -179,6 +181,7 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
         var text = line[k2].text.trim();
         var word = /\s/.test(text) ? longestWord(text) : textWidth(text);
         hard[k2] = Math.max(hard[k2], word + 1);
+        if (inBlock && /[^\d\s.,+\-]/.test(text)) wordy[k2] = true;
         if (inBlock) soft[k2] = Math.max(soft[k2], Math.min(textWidth(text), 20) + 1);
       }
       return line;
@@ -201,19 +204,27 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
       }
     }
     // Values first: what the columns would like gets the room left on the
-    // narrower landscape paper, shared in proportion; the widths are shares
-    // of the paper's width in the end.
+    // narrower landscape paper, shared in proportion. Where the values alone
+    // are too wide, the wide columns of amounts give up the room, in proportion to what
+    // they have over a short amount: only their longest values break, where a
+    // narrow column would break all of its own. The widths are shares of the
+    // paper's width in the end.
+    var kShortValue = 6;
     var hardTotal = 0;
     var wish = 0;
+    var spare = 0;
     for (var n = 0; n < columns; ++n) {
       hardTotal += hard[n];
       wish += Math.max(0, soft[n] - hard[n]);
+      if (!wordy[n]) spare += Math.max(0, hard[n] - kShortValue);
     }
     var granted = wish > 0 ? Math.min(1, Math.max(0, kPaperWidth - hardTotal) / wish) : 0;
+    var given = spare > 0 ? Math.min(1, Math.max(0, hardTotal - kPaperWidth) / spare) : 0;
     var widths = [];
     var total = 0;
     for (var w = 0; w < columns; ++w) {
-      widths.push(hard[w] + granted * Math.max(0, soft[w] - hard[w]));
+      widths.push(hard[w] + granted * Math.max(0, soft[w] - hard[w]) -
+                  (wordy[w] ? 0 : given * Math.max(0, hard[w] - kShortValue)));
       total += widths[w];
     }
 
