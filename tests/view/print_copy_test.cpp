@@ -51,23 +51,29 @@ PdfText PrintedWords(PageHarness& harness, QString& error) {
 // An annex as the form lays it out for many rows: a wrapper holding a table
 // with the heading rows, tables of blocks of data rows, and a table with the
 // closing row; all with the same fixed columns. Each data row's first cell
-// wraps over three lines ("rNa rNb rNc"), the others hold "vN".
+// holds a text that wraps over several lines ("rNa ... rNb ... rNc"), the
+// others hold "vN" and amounts.
 QByteArray AnnexPage(int rows, int rows_per_block) {
-  const QByteArray columns = "<colgroup><col style='width:300px'><col style='width:300px'></colgroup>";
+  QByteArray filler;
+  for (int w = 0; w < 12; ++w) filler += " palabra";
+  const QByteArray columns = "<colgroup><col style='width:300px'>" + QByteArray("<col style='width:60px'>").repeated(5) +
+                             "</colgroup>";
   const QByteArray table = "<table style='table-layout:fixed;width:600px' border='1'>" + columns;
   QByteArray page = "<html><body><p>Antes</p><div class='anexo' data-anexo='1'>" + table +
-                    "<thead><tr><td>Encabezado</td><td>Columna</td></tr></thead></table>";
+                    "<thead><tr><td>Encabezado</td>" + QByteArray("<td>Columna</td>").repeated(5) +
+                    "</tr></thead></table>";
   for (int first = 1; first <= rows; first += rows_per_block) {
     page += "<div class='bloque' style='content-visibility:auto;contain-intrinsic-size:600px 2000px'>" + table +
             "<tbody>";
     for (int r = first; r < first + rows_per_block && r <= rows; ++r) {
       const QByteArray n = QByteArray::number(r);
-      page += "<tr><td style='width:60px'><span style='display:inline-block;width:40px'>r" + n + "a r" + n + "b r" +
-              n + "c</span></td><td>v" + n + "</td></tr>";
+      page += "<tr><td>r" + n + "a" + filler + " r" + n + "b" + filler + " r" + n + "c</td><td>v" + n + "</td>" +
+              QByteArray("<td class='der'><b>12345.67</b></td>").repeated(4) + "</tr>";
     }
     page += "</tbody></table></div>";
   }
-  page += table + "<tbody><tr><td>Cierre</td><td>total</td></tr></tbody></table></div><p>Despues</p></body></html>";
+  page += table + "<tbody><tr><td>Cierre</td><td>total</td>" + QByteArray("<td></td>").repeated(4) +
+          "</tr></tbody></table></div><p>Despues</p></body></html>";
   return page;
 }
 
