@@ -44,31 +44,9 @@
 namespace vordex {
 namespace {
 
+using bench::BenchInterface;
 using bench::Median;
 using bench::WaitForLoad;
-
-// Chooses the benchmark's file and, for Generar, its destination directory;
-// shows messages on standard error and tells `on_message` of each.
-class BenchInterface : public UserInterface {
- public:
-  explicit BenchInterface(std::string path, std::string directory = {}, std::function<void()> on_message = {})
-      : path_(std::move(path)), directory_(std::move(directory)), on_message_(std::move(on_message)) {}
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    std::fprintf(stderr, "message: %s: %.200s\n", caption.c_str(), text.c_str());
-    if (on_message_) on_message_();
-  }
-  std::string ChooseFile() override { return path_; }
-  bool AskDestinationDirectory(std::string& directory) override {
-    directory = directory_;
-    return !directory_.empty();
-  }
-  std::string DefaultDirectory() override { return "/"; }
-
- private:
-  std::string path_;
-  std::string directory_;
-  std::function<void()> on_message_;
-};
 
 // A full declaration of a manufacturer: every row a production row, so that
 // Generar passes every check of the page.

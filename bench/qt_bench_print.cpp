@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "flows/user_interface.h"
 #include "seal/declaration_seal.h"
 #include "support/declaration_generator.h"
 #include "view/formulario_view.h"
@@ -39,22 +38,9 @@
 namespace vordex {
 namespace {
 
+using bench::BenchInterface;
 using bench::Median;
 using bench::WaitForLoad;
-
-class BenchInterface : public UserInterface {
- public:
-  explicit BenchInterface(std::string path) : path_(std::move(path)) {}
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
-  }
-  std::string ChooseFile() override { return path_; }
-  bool AskDestinationDirectory(std::string&) override { return false; }
-  std::string DefaultDirectory() override { return "/"; }
-
- private:
-  std::string path_;
-};
 
 struct Result {
   double seconds = -1;

@@ -41,9 +41,9 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     return node.nodeType === 1 && (node.tagName === 'INPUT' || node.tagName === 'SELECT' || node.tagName === 'TEXTAREA');
   }
 
-  // What `field` shows, and classes for what the page's scripts set on the
-  // field itself (hidden, alignment, bold) and for its kind; null for a
-  // hidden field.
+  // What `field` shows, its kind for paper ("texto", "boton" or ''), and what
+  // the page's scripts set on the field itself: hidden, alignment ("der",
+  // "izq" or ''), bold; null for a hidden field.
   function shown(field) {
     var type = (field.type || '').toLowerCase();
     if (type === 'hidden') return null;
@@ -56,22 +56,25 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     } else {
       text = field.value;
     }
-    var classes = (field.tagName === 'TEXTAREA' ? ' vx-texto' : '') +
-        (type === 'button' || type === 'submit' || type === 'reset' ? ' vx-boton' : '');
+    var value = {text: text, hidden: false, align: '', bold: false,
+                 kind: field.tagName === 'TEXTAREA' ? 'texto'
+                     : type === 'button' || type === 'submit' || type === 'reset' ? 'boton' : ''};
     if (field.hasAttribute('style')) {
       var look = field.style;
-      classes += (look.display === 'none' || look.visibility === 'hidden' ? ' vx-oculto' : '') +
-          (look.textAlign === 'right' ? ' vx-der' : look.textAlign === 'left' ? ' vx-izq' : '') +
-          (look.fontWeight === 'bold' || look.fontWeight === '700' ? ' vx-negrita' : '');
+      value.hidden = look.display === 'none' || look.visibility === 'hidden';
+      value.align = look.textAlign === 'right' ? 'der' : look.textAlign === 'left' ? 'izq' : '';
+      value.bold = look.fontWeight === 'bold' || look.fontWeight === '700';
     }
-    return {text: text, classes: classes};
+    return value;
   }
 
   function printedField(field) {
     var value = shown(field);
     if (!value) return null;
     var box = document.createElement('span');
-    box.className = 'vx-valor' + value.classes + (field.className ? ' ' + field.className : '');
+    box.className = 'vx-valor' + (value.kind ? ' vx-' + value.kind : '') + (value.hidden ? ' vx-oculto' : '') +
+        (value.align ? ' vx-' + value.align : '') + (value.bold ? ' vx-negrita' : '') +
+        (field.className ? ' ' + field.className : '');
     box.textContent = value.text;
     return box;
   }
@@ -102,9 +105,8 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     if (!isField(only)) return null;
     var value = shown(only);
     if (!value) return {text: '', classes: cell.className};
-    if (/vx-(texto|boton)/.test(value.classes) || /\bresaltado\b/.test(only.className)) return null;
-    return {text: /vx-oculto/.test(value.classes) ? '' : value.text,
-            classes: cell.className + (/vx-der/.test(value.classes) ? ' der' : /vx-izq/.test(value.classes) ? ' izq' : '')};
+    if (value.kind || /\bresaltado\b/.test(only.className)) return null;
+    return {text: value.hidden ? '' : value.text, classes: cell.className + (value.align ? ' ' + value.align : '')};
   }
 
   // About how wide `text` is in digit widths of the condensed face: points
@@ -128,9 +130,7 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
 
   // An annex for paper: one table with one head, the heading rows, and one
   // body with all other rows in order, so that the headings repeat on every
-  // page. Its columns are fixed, shared out in proportion to what they hold:
-  // the longest value of each column, and the longest word of its own
-  // heading, in digit widths. A data row (one cell per column) prints as one
+  // page. Its columns are fixed, shared out by what they hold (below). A data row (one cell per column) prints as one
   // cell holding a line of boxes as wide as the columns: the engine lays out
   // and prints table cells, and boxes that set their own font, several times
   // slower than these boxes, and an annex has 40,000 of them. The engine may
@@ -154,11 +154,11 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     var columns = 0;
     for (var b = 0; b < bodyRows.length; ++b) columns = Math.max(columns, bodyRows[b].cells.length);
 
-    // The values of the data rows, and what each column needs: room for its values' longest words (`hard`,
-    // one digit width for the padding and rule included), and what it would
-    // like (`soft`): its values' texts on up to 20 digit widths, the longest
-    // word of a heading over it alone. The closing rows count with their
-    // longest words.
+    // The values of the data rows, and what each column needs, in digit
+    // widths: room for its values' longest words (`hard`, one digit width
+    // for the padding and rule included), and what it would like (`soft`):
+    // its values' texts on up to 20 digit widths, the longest word of a
+    // heading over it alone. The closing rows count with their longest words.
     var hard = [];
     var soft = [];
     var wordy = [];  // whether a column holds words, which never give up room
@@ -179,10 +179,12 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
       var inBlock = !!row.closest('div.bloque');
       for (var k2 = 0; k2 < columns; ++k2) {
         var text = line[k2].text.trim();
-        var word = /\s/.test(text) ? longestWord(text) : textWidth(text);
-        hard[k2] = Math.max(hard[k2], word + 1);
-        if (inBlock && /[^\d\s.,+\-]/.test(text)) wordy[k2] = true;
-        if (inBlock) soft[k2] = Math.max(soft[k2], Math.min(textWidth(text), 20) + 1);
+        var width = textWidth(text);
+        hard[k2] = Math.max(hard[k2], (/\s/.test(text) ? longestWord(text) : width) + 1);
+        if (inBlock) {
+          soft[k2] = Math.max(soft[k2], Math.min(width, 20) + 1);
+          if (/[^\d\s.,+\-]/.test(text)) wordy[k2] = true;
+        }
       }
       return line;
     });
@@ -205,10 +207,10 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
     }
     // Values first: what the columns would like gets the room left on the
     // narrower landscape paper, shared in proportion. Where the values alone
-    // are too wide, the wide columns of amounts give up the room, in proportion to what
-    // they have over a short amount: only their longest values break, where a
-    // narrow column would break all of its own. The widths are shares of the
-    // paper's width in the end.
+    // are too wide, the wide columns of amounts give up the room, in
+    // proportion to what they have over a short amount: only their longest
+    // values break, where a narrow column would break all of its own. The
+    // widths are shares of the paper's width in the end.
     var kShortValue = 6;
     var hardTotal = 0;
     var wish = 0;
@@ -290,9 +292,8 @@ constexpr char kPrintCopyScript[] = R"JS((function (printStyle) {
 // annexes are set in the condensed face of the family, in fixed columns; the
 // boxes of a data row are set in the middle of the row, as table cells are,
 // and reach up and down to its edges (cut there), so that their borders draw
-// the columns' rules. Rows are never split and table
-// headings repeat on every page. Blocks shown only when scrolled to are
-// always shown.
+// the columns' rules. Rows are never split and table headings repeat on
+// every page. Blocks shown only when scrolled to are always shown.
 constexpr char kPrintStyle[] = R"CSS(
 * { content-visibility: visible !important; }
 html { -webkit-print-color-adjust: exact; }
